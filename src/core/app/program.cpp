@@ -1,0 +1,3 @@
+#include "core/app/program.h"
+
+namespace vt8 {}
