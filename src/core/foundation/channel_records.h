@@ -131,7 +131,8 @@ struct T_StatBild {
     T_Telegramm te[30]{}; // te[k - 1] holds sequence number k
 };
 
-// Sender and emulator state of one channel.
+// Sender and emulator state of one channel. The host's one-shot timers fire
+// on the main loop, so no field here is written from another thread.
 struct T_SendVar {
     uint32_t u1 = 0;   // tick deadline of sender timer 1
     uint32_t u2 = 0;   // tick deadline of sender timer 2
