@@ -6,9 +6,11 @@
 // Program is large (each channel's sender holds some 136 KB of emulator
 // images): hosts and tests allocate it on the heap, std::make_unique<Program>().
 #include <cstdint>
+#include <functional>
 
 #include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
+#include "core/foundation/host.h"
 #include "core/send/send_records.h"
 
 namespace vt8 {
@@ -23,6 +25,14 @@ struct Program {
     Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+
+    // The host the engine runs in (window, command line or test); set by the
+    // host before the engine is driven.
+    Host* host = nullptr;
+
+    // Called with every entry the log store has taken, after it is stamped
+    // and stored; the command line prints from it, tests watch it.
+    std::function<void(const T_Telegramm&)> onLogged;
 
     T_ComVar com1;  // channel 1: directions E1, S1
     T_ComVar com2;  // channel 2: directions E2, S2
