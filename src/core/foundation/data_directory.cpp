@@ -7,6 +7,7 @@
 
 #include "core/foundation/file_names.h"
 #include "core/foundation/settings_file.h"
+#include "core/foundation/text_encoding.h"
 
 namespace vt8 {
 
@@ -107,12 +108,25 @@ bool CopyDataFile(const std::string& from, const std::string& to, bool replace) 
     return true;
 }
 
-bool WriteSettings(const TextList& txt, SettingsStorage& storage, const std::string& dataDir, int pnr,
-                   const std::string& dtSeTeLi, const std::string& dtfwp, T_Einst& einst) {
-    if (txt.size() < kMinTextsForWrite) return false;
-    storage.WriteDataDirectory(dataDir);
-    PrepareSettingsForWrite(einst, dtSeTeLi, dtfwp);
-    return storage.ReplaceFile(SettingsFileName(txt, dataDir, pnr), SettingsImage(einst));
+void StartSettings(T_AllgVar& av, T_Einst& einst, const SystemFolders& folders, SettingsStorage& storage,
+                   int defaultLanguage, int dayOfMonth) {
+    einst = BuiltInSettings(defaultLanguage);
+    const DataDirectoryResult r = FindDataDirectory(av.TxtList, folders, storage, av.pnr, dayOfMonth, einst);
+    av.DataDir = r.dataDir;
+    if (!r.dtlog.empty()) av.dtlog = r.dtlog;
+    einst.opt[kOptOffAtStart] = false;
+    av.dtfwp = ShortStringToUtf8(einst.lastfwp, sizeof einst.lastfwp);
+}
+
+bool WriteSettings(const T_AllgVar& av, T_Einst& einst, SettingsStorage& storage) {
+    if (av.TxtList.size() < kMinTextsForWrite) return false;
+    storage.WriteDataDirectory(av.DataDir);
+    PrepareSettingsForWrite(einst, av.dtSeTeLi, av.dtfwp);
+    return storage.ReplaceFile(SettingsFileName(av.TxtList, av.DataDir, av.pnr), SettingsImage(einst));
+}
+
+bool FinishSettings(const T_AllgVar& av, T_Einst& einst, SettingsStorage& storage) {
+    return av.first && WriteSettings(av, einst, storage);
 }
 
 }  // namespace vt8

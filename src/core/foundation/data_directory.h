@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "core/foundation/settings_record.h"
-#include "core/foundation/standin_text.h"
+#include "core/foundation/app_records.h"
+#include "core/foundation/catalogue.h"
 
 namespace vt8 {
 
@@ -51,9 +52,21 @@ DataDirectoryResult FindDataDirectory(const TextList& txt, const SystemFolders& 
 // target is kept. Returns true when the target now holds the copy.
 bool CopyDataFile(const std::string& from, const std::string& to, bool replace);
 
-// End of the run: remembers the data directory and writes the settings file.
-// Returns whether the settings file was written.
-bool WriteSettings(const TextList& txt, SettingsStorage& storage, const std::string& dataDir, int pnr,
-                   const std::string& dtSeTeLi, const std::string& dtfwp, T_Einst& einst);
+// The settings part of start-up: `einst` becomes the built-in settings in the
+// default language, then the data directory is found and the settings read
+// (av.DataDir, and av.dtlog when the data folder was set up). Option 10 is
+// switched off and av.dtfwp takes the stored programming-device file.
+void StartSettings(T_AllgVar& av, T_Einst& einst, const SystemFolders& folders, SettingsStorage& storage,
+                   int defaultLanguage, int dayOfMonth);
+
+// Remembers av.DataDir and writes the settings file of instance av.pnr, with
+// the current send definition and programming-device files. Nothing is
+// written while the catalogue holds 100 texts or fewer, since the file names
+// come from it. Returns whether the settings file was written.
+bool WriteSettings(const T_AllgVar& av, T_Einst& einst, SettingsStorage& storage);
+
+// End of the run: writes the settings, unless this run got no instance slot
+// (it showed no window and changed nothing).
+bool FinishSettings(const T_AllgVar& av, T_Einst& einst, SettingsStorage& storage);
 
 }  // namespace vt8

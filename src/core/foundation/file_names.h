@@ -3,7 +3,7 @@
 // and send definition files; their names are made of catalogue texts.
 #include <string>
 
-#include "core/foundation/standin_text.h"
+#include "core/foundation/catalogue.h"
 
 namespace vt8 {
 

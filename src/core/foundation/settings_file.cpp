@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/foundation/standin_text.h"
+#include "core/foundation/text_encoding.h"
 
 namespace vt8 {
 
