@@ -18,11 +18,16 @@ std::string Env(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+std::string WithoutSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
 // The XDG rules ignore a relative path in these variables.
 std::string XdgOr(const char* variable, const char* underHome) {
     const std::string value = Env(variable);
-    if (!value.empty() && value.front() == '/') return value;
-    const std::string home = HomeDirectory();
+    if (!value.empty() && value.front() == '/') return WithoutSlash(value);
+    const std::string home = WithoutSlash(HomeDirectory());
     return home.empty() ? std::string() : home + underHome;
 }
 
