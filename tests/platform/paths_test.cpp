@@ -77,9 +77,9 @@ TEST(ConfigStore, RemembersTheDataDirectory) {
 // A program directory with catalogue-named default files and a temporary home.
 struct FirstStart : ::testing::Test {
     TempDir home, prog, install;
-    ScopedEnv h{"HOME", home.dir()};
-    ScopedEnv d{"XDG_DATA_HOME", std::nullopt};
-    ScopedEnv c{"XDG_CONFIG_HOME", std::nullopt};
+    ScopedEnv homeEnv{"HOME", home.dir()};
+    ScopedEnv dataHome{"XDG_DATA_HOME", std::nullopt};
+    ScopedEnv configHome{"XDG_CONFIG_HOME", std::nullopt};
     ConfigStore store{ConfigFilePath()};
     T_AllgVar av;
     T_Einst einst{};
