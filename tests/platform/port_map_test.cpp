@@ -38,14 +38,15 @@ private:
     std::filesystem::path path_;
 };
 
+void expectDevices(const PortMap& map, std::initializer_list<std::pair<int, const char*>> expected) {
+    for (const auto& [n, dev] : expected) EXPECT_EQ(map.device(n), dev) << "port " << n;
+}
+
 TEST(PortMap, DefaultsCoverOnBoardUsbAndAcmPorts) {
     const PortMap map;
-    const std::pair<int, const char*> expected[] = {
-        {1, "/dev/ttyS0"},    {32, "/dev/ttyS31"},   {33, "/dev/ttyUSB0"}, {64, "/dev/ttyUSB31"},
-        {65, "/dev/ttyACM0"}, {96, "/dev/ttyACM31"}, {97, ""},             {256, ""},
-        {0, ""},              {257, ""},             {-1, ""},
-    };
-    for (const auto& [n, dev] : expected) EXPECT_EQ(map.device(n), dev) << n;
+    expectDevices(map, {{1, "/dev/ttyS0"}, {32, "/dev/ttyS31"}, {33, "/dev/ttyUSB0"},
+                        {64, "/dev/ttyUSB31"}, {65, "/dev/ttyACM0"}, {96, "/dev/ttyACM31"},
+                        {97, ""}, {256, ""}, {0, ""}, {257, ""}, {-1, ""}});
     EXPECT_EQ(map.number("/dev/ttyUSB1"), 34);
     EXPECT_EQ(map.number("/dev/ttyUSB"), 0);
     EXPECT_EQ(map.number(""), 0);
@@ -64,11 +65,8 @@ TEST(PortMap, EnvironmentOverridesFileOverridesDefaults) {
     std::vector<std::string> problems;
     const PortMap map = loadPortMap(dir.path(), "2=/dev/pts/3, 256=/dev/pts/4", problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(map.device(1), "/dev/serial/by-id/usb-bench-a");
-    EXPECT_EQ(map.device(2), "/dev/pts/3");
-    EXPECT_EQ(map.device(3), "/dev/ttyS2");
-    EXPECT_EQ(map.device(200), "/dev/pts/9");
-    EXPECT_EQ(map.device(256), "/dev/pts/4");
+    expectDevices(map, {{1, "/dev/serial/by-id/usb-bench-a"}, {2, "/dev/pts/3"}, {3, "/dev/ttyS2"},
+                        {200, "/dev/pts/9"}, {256, "/dev/pts/4"}});
     EXPECT_EQ(map.number("/dev/pts/3"), 2);
     // A device mapped twice answers with the lower number.
     std::vector<std::string> none;
@@ -91,14 +89,10 @@ TEST(PortMap, SkipsAndReportsBadEntries) {
               "11=/dev/with#hash\n");
     std::vector<std::string> problems;
     const PortMap map = loadPortMap(dir.path(), "12=/dev/pts/1,,13=/dev/pts/2,99999999999=/dev/x", problems);
-    EXPECT_EQ(map.device(5), "/dev/ttyUSB3");
-    EXPECT_EQ(map.device(6), "/dev/ttyS5");
-    EXPECT_EQ(map.device(8), "/dev/ttyS7");
-    EXPECT_EQ(map.device(9), "/dev/ttyS8");
-    EXPECT_EQ(map.device(10), "/dev/ttyS9");
-    EXPECT_EQ(map.device(11), "/dev/with#hash");
-    EXPECT_EQ(map.device(12), "/dev/pts/1");
-    EXPECT_EQ(map.device(13), "/dev/pts/2");
+    // Good entries count, bad ones leave the default.
+    expectDevices(map, {{5, "/dev/ttyUSB3"}, {6, "/dev/ttyS5"}, {8, "/dev/ttyS7"}, {9, "/dev/ttyS8"},
+                        {10, "/dev/ttyS9"}, {11, "/dev/with#hash"}, {12, "/dev/pts/1"},
+                        {13, "/dev/pts/2"}});
     ASSERT_EQ(problems.size(), 9u);
     EXPECT_THAT(problems[0], HasSubstr("line 2 \"0=/dev/ttyS9\": port number must be 1..256"));
     EXPECT_THAT(problems[3], HasSubstr("line 5 \"6=dev/ttyS9\": device must be an absolute path"));
