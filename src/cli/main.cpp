@@ -1,39 +1,61 @@
-// vantor8-cli: the engine without a window, for terminals and unattended boxes.
+// vantor8-cli: the engine without a window, for terminals, scripts and boxes
+// that record a link unattended.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "cli/commands.h"
 #include "core/version.h"
+
+namespace vt8::cli {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"text", "print catalogue texts by number", RunText},
+    };
+    return commands;
+}
 
 namespace {
 
-void printUsage(FILE* out) {
+void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: vantor8-cli [--help] [--version] <command> [options]\n"
+                 "Usage: vantor8-cli [--help] [--version] COMMAND [OPTIONS]\n"
                  "\n"
                  "Commissioning and test tool for 8-FW telecontrol links, without a window.\n"
                  "\n"
+                 "Commands:\n");
+    for (const Command& c : Commands()) std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
+    std::fprintf(out,
+                 "\n"
                  "Options:\n"
                  "  -h, --help     show this help and exit\n"
-                 "  -V, --version  show the version and exit\n");
+                 "  -V, --version  show the version and exit\n"
+                 "\n"
+                 "Run 'vantor8-cli COMMAND --help' for the options of a command.\n");
 }
 
 }  // namespace
 
+}  // namespace vt8::cli
+
 int main(int argc, char** argv) {
+    using namespace vt8::cli;
     if (argc < 2) {
-        printUsage(stderr);
-        return 2;
+        PrintUsage(stderr);
+        return kExitUsage;
     }
-    const std::string arg = argv[1];
-    if (arg == "--help" || arg == "-h" || arg == "help") {
-        printUsage(stdout);
-        return 0;
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintUsage(stdout);
+        return kExitOk;
     }
-    if (arg == "--version" || arg == "-V") {
+    if (first == "--version" || first == "-V") {
         std::printf("vantor8-cli %s\n", vt8::kVersion);
-        return 0;
+        return kExitOk;
     }
-    std::fprintf(stderr, "vantor8-cli: unknown command or option '%s' (try --help)\n", arg.c_str());
-    return 2;
+    for (const Command& c : Commands()) {
+        if (first == c.name) return c.run(Args(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "vantor8-cli: unknown command '%s' (try --help)\n", first.c_str());
+    return kExitUsage;
 }

@@ -7,6 +7,7 @@
 // images): hosts and tests allocate it on the heap, std::make_unique<Program>().
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
@@ -34,6 +35,9 @@ struct Program {
     // Called with every entry the log store has taken, after it is stamped
     // and stored; the command line prints from it, tests watch it.
     std::function<void(const T_Telegramm&)> onLogged;
+
+    // The help manual, named by the catalogue.
+    std::string helpFile;
 
     T_ComVar com1;  // channel 1: directions E1, S1
     T_ComVar com2;  // channel 2: directions E2, S2

@@ -1,0 +1,89 @@
+#include "cli/cli_host.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vt8::cli {
+
+void CliHost::post(HostMessage message, intptr_t wParam, intptr_t lParam) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back({message, wParam, lParam});
+}
+
+void CliHost::processMessages() {
+    // Busy waits call this from inside a handler; messages then wait for the
+    // outer loop so that a handler is never entered twice from here.
+    if (dispatching_) return;
+    dispatching_ = true;
+    const uint32_t now = msCounter();
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (static_cast<int32_t>(now - it->due) >= 0) {
+            due.push_back(*it);
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Timer& t : due)
+        if (onTimer) onTimer(t.id, t.tag);
+    for (;;) {
+        Posted m;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.empty()) break;
+            m = queue_.front();
+            queue_.pop_front();
+        }
+        if (onMessage) onMessage(m.message, m.wParam, m.lParam);
+    }
+    dispatching_ = false;
+}
+
+uint32_t CliHost::startOneShot(uint32_t delayMs, intptr_t tag) {
+    const uint32_t id = nextTimerId_++;
+    if (nextTimerId_ == 0) nextTimerId_ = 1;
+    timers_.push_back({id, msCounter() + delayMs, tag});
+    return id;
+}
+
+void CliHost::killOneShot(uint32_t id) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [id](const Timer& t) { return t.id == id; }),
+                  timers_.end());
+}
+
+uint32_t CliHost::msUntilNextTimer(uint32_t cap) {
+    const uint32_t now = msCounter();
+    uint32_t wait = cap;
+    for (const Timer& t : timers_) {
+        const int32_t left = static_cast<int32_t>(t.due - now);
+        wait = std::min<uint32_t>(wait, left > 0 ? static_cast<uint32_t>(left) : 0);
+    }
+    return wait;
+}
+
+NoticeAnswer CliHost::notice(const std::string& text, NoticeSymbol symbol, NoticeButtons buttons) {
+    const char* kind = symbol == NoticeSymbol::Error     ? "error"
+                       : symbol == NoticeSymbol::Warning ? "warning"
+                                                         : "note";
+    // Catalogue messages use "\r\n" line breaks; a terminal wants plain ones.
+    std::string plain;
+    for (char c : text)
+        if (c != '\r') plain += c;
+    std::fprintf(stderr, "vantor8-cli: %s: %s\n", kind, plain.c_str());
+    switch (buttons) {
+        case NoticeButtons::Ok: return NoticeAnswer::Ok;
+        case NoticeButtons::OkCancel:
+            return questionAnswer == NoticeAnswer::Ok || questionAnswer == NoticeAnswer::Yes ? NoticeAnswer::Ok
+                                                                                              : NoticeAnswer::Cancel;
+        case NoticeButtons::YesNo:
+            return questionAnswer == NoticeAnswer::Ok || questionAnswer == NoticeAnswer::Yes ? NoticeAnswer::Yes
+                                                                                              : NoticeAnswer::No;
+        case NoticeButtons::YesNoCancel:
+            return questionAnswer == NoticeAnswer::Ok ? NoticeAnswer::Yes : questionAnswer;
+    }
+    return NoticeAnswer::Ok;
+}
+
+}  // namespace vt8::cli

@@ -1,0 +1,28 @@
+#pragma once
+// The subcommands of vantor8-cli. Each takes the arguments after its name and
+// returns the process exit code.
+#include <string>
+#include <vector>
+
+namespace vt8::cli {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const Args& args);
+};
+
+// All subcommands, in the order --help lists them.
+const std::vector<Command>& Commands();
+
+int RunText(const Args& args);
+
+// Exit codes shared by the subcommands.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNoCatalogue = 99;
+
+}  // namespace vt8::cli
