@@ -30,7 +30,9 @@ TEST(CheckBits, ColumnsFollowTheirRecurrence) {
         Bits b{};
         b[0] = static_cast<uint8_t>(1u << i);
         EXPECT_EQ(CheckWord(b, 49, kHammingHd4), hd4[i]) << i;
-        if (i < 5) EXPECT_EQ(CheckWord(b, 49, kHammingHd6), hd6[i]) << i;
+        if (i < 5) {
+            EXPECT_EQ(CheckWord(b, 49, kHammingHd6), hd6[i]) << i;
+        }
     }
 }
 
@@ -101,7 +103,9 @@ TEST(CheckBits, EverySingleFlippedBitIsFound) {
                 Flip(got, p);
                 const int k = VerifyCheckBits(got, n, h);
                 EXPECT_NE(k, kCheckBitsOk) << "hd " << h << " n " << n << " bit " << p;
-                if (p >= n) EXPECT_LE(k, p - n);  // the flipped check bit at the latest
+                if (p >= n) {
+                    EXPECT_LE(k, p - n);  // the flipped check bit at the latest
+                }
             }
         }
     }

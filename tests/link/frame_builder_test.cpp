@@ -190,7 +190,9 @@ TEST_F(FrameBuilder, InterfaceBitCountIsOddForEveryClassAndCode) {
                 EXPECT_EQ(te.lg, 8 + (n + c + 7) / 8 + 2);
                 EXPECT_TRUE(IsOneSoundFrame(te));
                 EXPECT_EQ(VerifyCheckBits(std::span<const uint8_t>(te.b + 8, te.lg - 10), n, h), kCheckBitsOk);
-                if ((n + c) % 8) EXPECT_EQ(te.b[te.lg - 3] >> ((n + c) % 8), 0) << "bits after the check bits";
+                if ((n + c) % 8) {
+                    EXPECT_EQ(te.b[te.lg - 3] >> ((n + c) % 8), 0) << "bits after the check bits";
+                }
             }
 }
 

@@ -131,7 +131,7 @@ void ShortTelegram(const T_AllgVar& av, const T_AllgPar& ap, const T_ComVar& cv,
     Put(te, int64_t{av.ofs} + 1, static_cast<uint8_t>((codeWord >> 9) & 7));
     te.lg = static_cast<int16_t>(std::clamp(av.ofs + 2, 0, kFrameBufferSize));
     FinishFrame(av, ap, cv.bp, te);
-    if (ap.prot == 2) ToFixedFrame(te);
+    if (!IsInterfaceMode(ap)) ToFixedFrame(te);
 }
 
 void ParameterFrame(const T_AllgPar& ap, const T_ComVar& cv1, T_Telegramm& te) {
