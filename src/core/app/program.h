@@ -1,13 +1,54 @@
 #pragma once
 // The one object that owns the program's shared records for its whole run.
-// Every subsystem gets the records it works on from here; nothing hides in a static.
-#include "core/foundation/telegram_record.h"
+// Every subsystem gets the records it works on from here; nothing hides in a
+// static.
+//
+// Program is large (each channel's sender holds some 136 KB of emulator
+// images): hosts and tests allocate it on the heap, std::make_unique<Program>().
+#include <cstdint>
+
+#include "core/foundation/app_records.h"
+#include "core/foundation/channel_records.h"
+#include "core/send/send_records.h"
 
 namespace vt8 {
 
-struct Program {
-    // Filled in with the shared records (application state, general
-    // parameters, settings, channels, counters, ...).
+// Telegrams and errors counted for one direction.
+struct T_RiZaehler {
+    int32_t anz = 0;
+    int32_t fehl = 0;
 };
+
+struct Program {
+    Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    T_ComVar com1;  // channel 1: directions E1, S1
+    T_ComVar com2;  // channel 2: directions E2, S2
+
+    T_AllgVar av;
+    T_AllgPar ap{};
+    // T_Einst settings: added with the settings record
+    T_TeleAusgabe ta;  // the shared formatting state
+
+    T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()
+
+    T_SeTeBlock seTe{};  // send telegrams, slots 1..12
+    T_SeLiBlock seLi{};  // send lists, slots 1..12
+
+    // Channel n (1 or 2); nullptr for any other n.
+    T_PComVar Channel(int n);
+    // The channel of a channel selector as stored in send definitions:
+    // 1, 2 give channel 1; 3, 4 channel 2; nullptr for any other value
+    // (a selector read from a file may hold anything).
+    T_PComVar ChannelBySelector(int sel);
+    // The counters of direction number ek (1..4); nullptr for any other value.
+    T_RiZaehler* Counter(int ek);
+};
+
+// Channel record 2 = channel record 1, with its own direction numbers
+// (receiver 3, sender 4), first station number 2 and its own port binding.
+void CopyChannel1To2(const T_ComVar& c1, T_ComVar& c2);
 
 }  // namespace vt8

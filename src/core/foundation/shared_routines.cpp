@@ -1,0 +1,102 @@
+#include "core/foundation/shared_routines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace vt8 {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+size_t CharCount(std::string_view text) {
+    // UTF-8 continuation bytes do not start a character.
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string Blanks(std::string_view text, int width) {
+    const size_t n = CharCount(text);
+    return width > 0 && static_cast<size_t>(width) > n ? std::string(width - n, ' ') : std::string();
+}
+
+}  // namespace
+
+int BitTest(uint32_t value, int bit) {
+    if (bit < 0 || bit > 31) return 0;
+    return (value >> bit) & 1u;
+}
+
+std::string HexByte(uint8_t value) {
+    return {kHexDigits[value >> 4], kHexDigits[value & 0x0F]};
+}
+
+std::string HexWord(int32_t value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04X", static_cast<uint32_t>(value));
+    return buf;
+}
+
+std::string NumberRight(int64_t value, int width) {
+    return PadRight(std::to_string(value), width);
+}
+
+std::string GroupedNumber(int64_t value, int width, char separator) {
+    // Works on the magnitude as unsigned so that the smallest value is safe.
+    const bool negative = value < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::string digits;
+    int inGroup = 0;
+    do {
+        if (inGroup == 3) {
+            digits.push_back(separator);
+            inGroup = 0;
+        }
+        digits.push_back(static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+        ++inGroup;
+    } while (magnitude != 0);
+    if (negative) digits.push_back('-');
+    std::reverse(digits.begin(), digits.end());
+    return PadRight(digits, width);
+}
+
+std::string PadLeft(std::string_view text, int width) {
+    return std::string(text) + Blanks(text, width);
+}
+
+std::string PadRight(std::string_view text, int width) {
+    return Blanks(text, width) + std::string(text);
+}
+
+std::string Repeat(char c, int count) {
+    return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string();
+}
+
+std::string TimeOfDay(TDateTime dt) {
+    int32_t day = 0;
+    int32_t ms = 0;
+    DecodeDateTime(dt, day, ms);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60,
+                  ms / 1000 % 60, ms % 1000);
+    return buf;
+}
+
+void SetShortString(uint8_t* dst, size_t size, std::string_view bytes) {
+    if (size == 0) return;
+    const size_t n = std::min({bytes.size(), size - 1, size_t{255}});
+    std::memset(dst, 0, size);
+    dst[0] = static_cast<uint8_t>(n);
+    std::memcpy(dst + 1, bytes.data(), n);
+}
+
+std::string_view ShortString(const uint8_t* src, size_t size) {
+    if (size == 0) return {};
+    const size_t n = std::min<size_t>(src[0], size - 1);
+    return {reinterpret_cast<const char*>(src + 1), n};
+}
+
+}  // namespace vt8
