@@ -229,7 +229,7 @@ inline constexpr CatalogueEntry kCatalogueInventory[] = {
     {1151, 1152, Role::Text, ""},
     {1154, 1157, Role::Text, ""},
     {1159, 1161, Role::Text, ""},
-    {1163, 1163, Role::FileName, ""},
+    {1163, 1163, Role::Text, ""},
     {1165, 1165, Role::Text, ""},
     {1170, 1171, Role::Text, ""},
     {1172, 1172, Role::Chars, "1"},
