@@ -11,6 +11,7 @@
 #include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
 #include "core/foundation/host.h"
+#include "core/foundation/settings_file.h"
 #include "core/send/send_records.h"
 
 namespace vt8 {
@@ -39,7 +40,7 @@ struct Program {
 
     T_AllgVar av;
     T_AllgPar ap{};
-    // T_Einst settings: added with the settings record
+    T_Einst einst = BuiltInSettings(1);  // settings; start-up sets the language
     T_TeleAusgabe ta;  // the shared formatting state
 
     T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()

@@ -1,0 +1,112 @@
+#include "core/foundation/settings_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "core/foundation/text_encoding.h"
+
+namespace vt8 {
+
+namespace {
+
+constexpr int kColourTableSize = 20;  // colour indices run 0..19
+
+// Offsets of the record's flags: a stored byte other than 0 or 1 must not
+// reach a bool.
+constexpr std::array kFlagOffsets = {
+    offsetof(T_Einst, online), offsetof(T_Einst, ausgonl), offsetof(T_Einst, zeit)};
+
+bool ColourIndicesValid(const T_FarbBlock& block) {
+    return std::all_of(std::begin(block.fi), std::end(block.fi), [](const T_FarbIndex& p) {
+        return p.fg < kColourTableSize && p.hg < kColourTableSize;
+    });
+}
+
+}  // namespace
+
+T_FarbBlock BuiltInFarbBlock() {
+    T_FarbBlock b{};
+    b.groesse = 9;
+    b.vers = kFarbBlockVersion;
+    b.ilo = 0;
+    b.leerzl = 50;
+    const uint8_t fg[6] = {2, 1, 4, 7, 16, 3};
+    for (int i = 0; i < 6; ++i) {
+        b.fi[i].fg = fg[i];
+        b.fi[i].hg = 15;
+    }
+    return b;
+}
+
+T_Einst BuiltInSettings(int language) {
+    T_Einst e{};
+    e.kenn = kSettingsFileTag;
+    e.lg = kEinstSize;
+    e.vers = kEinstVersion;
+    e.format = 3;
+    e.sprache = language;
+    for (int i : {0, 1, 11, 12}) e.opt[i] = true;
+    e.farb = BuiltInFarbBlock();
+    e.ausgonl = true;
+    e.zeit = true;
+    return e;
+}
+
+bool ParseSettingsImage(std::string_view bytes, T_Einst& einst) {
+    if (bytes.size() != static_cast<size_t>(kEinstSize)) return false;
+    std::array<uint8_t, kEinstSize> raw;
+    std::memcpy(raw.data(), bytes.data(), raw.size());
+    for (int i = 0; i < kOptionCount; ++i) raw[offsetof(T_Einst, opt) + i] = raw[offsetof(T_Einst, opt) + i] != 0;
+    for (size_t off : kFlagOffsets) raw[off] = raw[off] != 0;
+
+    T_Einst e;
+    std::memcpy(&e, raw.data(), raw.size());
+    if (e.kenn != kSettingsFileTag || e.lg != kEinstSize || e.vers != kEinstVersion) return false;
+
+    if (e.farb.vers != kFarbBlockVersion || !ColourIndicesValid(e.farb)) e.farb = BuiltInFarbBlock();
+    e.mruanz = std::clamp(e.mruanz, 0, kMruMax);
+    if (e.sprache != 0 && e.sprache != 1) e.sprache = einst.sprache;
+    einst = e;
+    return true;
+}
+
+bool ReadSettingsFile(const std::string& path, T_Einst& einst) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    // One byte more than a record tells a longer file from a valid one.
+    std::string bytes(kEinstSize + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return false;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return ParseSettingsImage(bytes, einst);
+}
+
+void PrepareSettingsForWrite(T_Einst& einst, const std::string& dtSeTeLi, const std::string& dtfwp) {
+    Utf8ToShortString(dtSeTeLi, einst.lastsete, sizeof einst.lastsete);
+    Utf8ToShortString(dtfwp, einst.lastfwp, sizeof einst.lastfwp);
+    Utf8ToShortString("", einst.instpfad, sizeof einst.instpfad);
+    einst.kenn = kSettingsFileTag;
+    einst.lg = kEinstSize;
+    einst.vers = kEinstVersion;
+}
+
+std::string SettingsImage(const T_Einst& einst) {
+    return std::string(reinterpret_cast<const char*>(&einst), sizeof einst);
+}
+
+std::vector<std::string> StoredRecentFiles(const T_Einst& einst) {
+    std::vector<std::string> names;
+    const int count = std::clamp(einst.mruanz, 0, kMruMax);
+    for (int i = 0; i < count; ++i) names.push_back(ShortStringToUtf8(einst.mru[i], sizeof einst.mru[i]));
+    return names;
+}
+
+void StoreRecentFiles(T_Einst& einst, const std::vector<std::string>& names) {
+    const int count = static_cast<int>(std::min<size_t>(names.size(), kMruMax));
+    for (int i = 0; i < count; ++i) Utf8ToShortString(names[static_cast<size_t>(i)], einst.mru[i], sizeof einst.mru[i]);
+    einst.mruanz = count;
+}
+
+}  // namespace vt8
