@@ -17,7 +17,7 @@ constexpr int kMaxWidth = 4096;
 constexpr int kMaxFloatPrecision = 30;
 constexpr int kNumberCap = 1000000;  // digits of an index, width or precision saturate here
 
-struct Spec {
+struct Conversion {
     size_t end = 0;  // one past the last character of the conversion
     int index = -1;
     bool left = false;
@@ -40,51 +40,51 @@ int ReadNumber(std::string_view f, size_t& pos) {
 }
 
 // Reads the conversion that starts with the '%' at `pos` (not "%%"). On
-// failure spec.end still tells how much of the format it covers.
-bool ParseSpec(std::string_view f, size_t pos, Spec& spec) {
+// failure conv.end still tells how much of the format it covers.
+bool ParseConversion(std::string_view f, size_t pos, Conversion& conv) {
     size_t p = pos + 1;
     if (p < f.size() && IsDigit(f[p])) {
         size_t q = p;
         const int n = ReadNumber(f, q);
         if (q < f.size() && f[q] == ':') {
-            spec.index = n;
+            conv.index = n;
             p = q + 1;
         }
     }
     if (p < f.size() && f[p] == '-') {
-        spec.left = true;
+        conv.left = true;
         ++p;
     }
     if (p < f.size() && f[p] == '*') {
-        spec.widthStar = true;
+        conv.widthStar = true;
         ++p;
     } else {
-        spec.width = ReadNumber(f, p);
+        conv.width = ReadNumber(f, p);
     }
     if (p < f.size() && f[p] == '.') {
         ++p;
         if (p < f.size() && f[p] == '*') {
-            spec.precisionStar = true;
+            conv.precisionStar = true;
             ++p;
         } else {
-            spec.precision = ReadNumber(f, p);
+            conv.precision = ReadNumber(f, p);
         }
     }
     if (p >= f.size()) {
-        spec.end = f.size();
+        conv.end = f.size();
         return false;
     }
     const char t = static_cast<char>(f[p] >= 'A' && f[p] <= 'Z' ? f[p] - 'A' + 'a' : f[p]);
-    spec.end = p + 1;
+    conv.end = p + 1;
     if (std::string_view("duxpefgnms").find(t) == std::string_view::npos) {
         // A multi-byte character must not be cut in two in the copied text.
         size_t cpEnd = p;
         char32_t cp = 0;
         NextCodePoint(f, cpEnd, cp);
-        spec.end = cpEnd;
+        conv.end = cpEnd;
         return false;
     }
-    spec.type = t;
+    conv.type = t;
     return true;
 }
 
@@ -313,11 +313,11 @@ std::string TextOf(const FormatArg& a, const NumberSeparators& sep) {
 }
 
 // The text of one conversion, or nullopt when its argument cannot serve.
-std::optional<std::string> Convert(const Spec& spec, int precision, const FormatArg& arg,
+std::optional<std::string> Convert(const Conversion& conv, int precision, const FormatArg& arg,
                                    const NumberSeparators& sep) {
     bool negative = false;
     uint64_t magnitude = 0;
-    switch (spec.type) {
+    switch (conv.type) {
         case 'd': {
             if (!AsInteger(arg, negative, magnitude)) return std::nullopt;
             const std::string digits = ZeroFill(Digits(magnitude, 10), std::min(precision, kMaxWidth));
@@ -328,8 +328,8 @@ std::optional<std::string> Convert(const Spec& spec, int precision, const Format
         case 'p': {
             if (!AsInteger(arg, negative, magnitude)) return std::nullopt;
             const uint64_t u = AsUnsigned(negative, magnitude);
-            if (spec.type == 'p') return ZeroFill(Digits(u, 16), 8);
-            return ZeroFill(Digits(u, spec.type == 'x' ? 16 : 10), std::min(precision, kMaxWidth));
+            if (conv.type == 'p') return ZeroFill(Digits(u, 16), 8);
+            return ZeroFill(Digits(u, conv.type == 'x' ? 16 : 10), std::min(precision, kMaxWidth));
         }
         case 's': {
             std::string t = TextOf(arg, sep);
@@ -339,7 +339,7 @@ std::optional<std::string> Convert(const Spec& spec, int precision, const Format
         default: {
             double v = 0;
             if (!AsDouble(arg, v)) return std::nullopt;
-            return FloatText(v, spec.type, precision, sep);
+            return FloatText(v, conv.type, precision, sep);
         }
     }
 }
@@ -357,23 +357,23 @@ bool StarValue(std::span<const FormatArg> args, size_t& next, int& value) {
 
 // The text of a well-formed conversion, moving `next` past the arguments it
 // used; nullopt (and `next` untouched) when an argument is missing or unfit.
-std::optional<std::string> Expand(const Spec& spec, std::span<const FormatArg> args, size_t& next,
+std::optional<std::string> Expand(const Conversion& conv, std::span<const FormatArg> args, size_t& next,
                                   const NumberSeparators& sep) {
-    size_t n = spec.index >= 0 ? static_cast<size_t>(spec.index) : next;
-    bool left = spec.left;
-    int width = spec.width;
-    int precision = spec.precision;
-    if (spec.widthStar) {
+    size_t n = conv.index >= 0 ? static_cast<size_t>(conv.index) : next;
+    bool left = conv.left;
+    int width = conv.width;
+    int precision = conv.precision;
+    if (conv.widthStar) {
         if (!StarValue(args, n, width)) return std::nullopt;
         if (width < 0) left = true;  // a negative width from an argument left-aligns
         width = std::abs(width);
     }
-    if (spec.precisionStar) {
+    if (conv.precisionStar) {
         if (!StarValue(args, n, precision)) return std::nullopt;
         if (precision < 0) precision = -1;
     }
     if (n >= args.size()) return std::nullopt;
-    std::optional<std::string> text = Convert(spec, precision, args[n], sep);
+    std::optional<std::string> text = Convert(conv, precision, args[n], sep);
     if (!text) return std::nullopt;
     next = n + 1;
     const size_t length = Utf8Length(*text);
@@ -398,12 +398,12 @@ std::string FormatText(std::string_view format, std::span<const FormatArg> args,
             pos = percent + 2;
             continue;
         }
-        Spec spec;
-        const bool wellFormed = ParseSpec(format, percent, spec);
+        Conversion conv;
+        const bool wellFormed = ParseConversion(format, percent, conv);
         std::optional<std::string> text;
-        if (wellFormed) text = Expand(spec, args, next, separators);
-        out.append(text ? *text : std::string(format.substr(percent, spec.end - percent)));
-        pos = spec.end;
+        if (wellFormed) text = Expand(conv, args, next, separators);
+        out.append(text ? *text : std::string(format.substr(percent, conv.end - percent)));
+        pos = conv.end;
     }
     return out;
 }
@@ -428,13 +428,13 @@ std::optional<std::string> FormatArgKinds(std::string_view format) {
             pos += 2;
             continue;
         }
-        Spec spec;
-        if (!ParseSpec(format, pos, spec)) return std::nullopt;
-        if (spec.index >= 0) next = static_cast<size_t>(spec.index);
-        if (spec.widthStar && !use('i')) return std::nullopt;
-        if (spec.precisionStar && !use('i')) return std::nullopt;
-        if (!use(KindOf(spec.type))) return std::nullopt;
-        pos = spec.end;
+        Conversion conv;
+        if (!ParseConversion(format, pos, conv)) return std::nullopt;
+        if (conv.index >= 0) next = static_cast<size_t>(conv.index);
+        if (conv.widthStar && !use('i')) return std::nullopt;
+        if (conv.precisionStar && !use('i')) return std::nullopt;
+        if (!use(KindOf(conv.type))) return std::nullopt;
+        pos = conv.end;
     }
     return kinds;
 }
