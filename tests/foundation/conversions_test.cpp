@@ -256,6 +256,14 @@ TEST(Characters, NumberAndDigitClasses) {
     EXPECT_FALSE(IsDecimalDigit('/'));
 }
 
+TEST(Characters, NumericEntryFieldsPassOnlyTheirCharacters) {
+    const std::string typed = "09aFf$-. iIgx,+\xC3";
+    std::string passed;
+    for (char c : typed)
+        if (const auto p = NumericEntryChar(c)) passed += *p;
+    EXPECT_EQ(passed, "09AFF$-. II");
+}
+
 TEST(BcdAndBitCounts, Values) {
     EXPECT_TRUE(IsBcd(0x1234));
     EXPECT_FALSE(IsBcd(0x12A4));

@@ -225,6 +225,15 @@ int32_t NextSequenceNumber(int32_t n) {
     return (n & 0xFF) == 30 ? 1 : static_cast<int32_t>(static_cast<uint32_t>(n) + 1U);
 }
 
+std::optional<char> NumericEntryChar(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (IsDecimalDigit(static_cast<uint8_t>(c)) || (c >= 'A' && c <= 'F')) return c;
+    switch (c) {
+        case ' ': case '$': case '-': case '.': case 'I': return c;
+        default: return std::nullopt;
+    }
+}
+
 std::vector<std::string> SendListChoiceItems(const TextList& texts) {
     std::vector<std::string> items{Txt(texts, 267)};
     for (int n = 253; n <= 266; ++n) items.push_back(Txt(texts, n));

@@ -94,6 +94,10 @@ int BitCountOfBytes(std::span<const uint8_t> bytes);
 // Sequence numbers cycle 1..30: 1 when the low 8 bits of n are 30, else n + 1.
 int32_t NextSequenceNumber(int32_t n);
 
+// A character typed into a numeric entry field: blank, "$", "-", ".", digits,
+// "A".."F" and "I" pass (letters in upper case); anything else is refused.
+std::optional<char> NumericEntryChar(char c);
+
 // ---- choice lists ------------------------------------------------------------
 
 constexpr int kSendListChoiceLabel = 249;

@@ -14,6 +14,12 @@ constexpr uint8_t kVariableStart = 0x68;
 constexpr uint8_t kStatusSound = 40;
 constexpr int32_t kDirectMode = 2;
 
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
 int H1(const T_AllgVar& av, const T_Telegramm& te) { return UserByte(av, te, 1); }
 int H3(const T_AllgVar& av, const T_Telegramm& te) { return UserByte(av, te, 3); }
 
@@ -236,15 +242,13 @@ int TypeIndex(int da, int sl, int tnr, int tfk, int32_t ueb17) {
 }
 
 int ParseTypeCode(const TextList& texts, std::string_view text) {
-    std::string code;
-    for (char c : text) code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string code = Upper(text);
     const size_t first = code.find_first_not_of(" \t");
     if (first == std::string::npos) return 0;
     code = code.substr(first, code.find_last_not_of(" \t") - first + 1);
     if (code.size() < 3) return 0;
 
-    std::string codes;
-    for (char c : Txt(texts, kTypeCodesText)) codes += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string codes = Upper(Txt(texts, kTypeCodesText));
     // Two rows of four two-character codes; both rows name the same groups.
     int group = -1;
     for (size_t p = 0; p + 1 < codes.size() && p < 16; p += 2) {
