@@ -80,6 +80,8 @@ void CheckVariableFrame(const Program& p, const T_EmpfVar& em, T_Telegramm& te) 
         te.stat = kStatEndByte;
     else if (Sum(te, 4, len - 3) != te.b[len - 2])
         te.stat = kStatChecksum;
+    else
+        te.stat = kStatSound;
     // A line error while the frame was received shows when the frame ended
     // its block; a frame with bytes after it leaves the error to those.
     if ((te.stat == kStatChecksum || te.stat == kStatSound) && em.fehl != 0 && em.anz == 0)
@@ -128,6 +130,8 @@ void CheckStation(const Program& p, T_ComVar& c, bool shortTelegram) {
         if (te.ofs == 0 && c.bp.fkt != 0 && !FindStation(c, te.st)) te.stat = AbsentStationStatus(c);
         return;
     }
+    // Like a long telegram's, the station is looked for only on a channel
+    // that plays a station; a mere monitor has no station set to hold it to.
     // A short telegram always carries its station byte.
     const uint8_t stationByte = te.b[0] == kFixedStart ? te.b[1] : FrameByte(te, p.av.ofs);
     const int station = stationByte & p.av.mskst;
@@ -137,6 +141,8 @@ void CheckStation(const Program& p, T_ComVar& c, bool shortTelegram) {
             te.stat = kStatGlobalStation;
         else if (code != 0)
             te.stat = kStatShortCode;
+    } else if (c.bp.fkt == 0) {
+        return;
     } else if (!FindStation(c, station)) {
         te.stat = AbsentStationStatus(c);
     } else if (c.se.sim == kSimOutstationPolling && code == 0) {
@@ -295,7 +301,9 @@ void AcceptFrame(Program& p, T_ComVar& c) {
     Classify(p, c);
 
     em.bnr = 0;
-    em.fehl = 0;
+    // A line error of a block that the frame was not charged with belongs to
+    // the bytes of the block still to come; dropping it would hide it.
+    if (em.anz == 0 || te.stat == kStatLineError || te.stat == kStatLineErrorInFrame) em.fehl = 0;
     em.syn = false;
     LogReceived(p, c);
     p.host->post(HostMessage::EngineStep, ChannelNumber(p, c), 0);
