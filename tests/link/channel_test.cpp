@@ -134,13 +134,13 @@ TEST_F(Channel, PortEntriesCarryCountersAndSettings) {
     EXPECT_EQ(e1.ek, 1);
     EXPECT_EQ(e1.st, 1);
     const int32_t expected1[] = {10, 1, 20, 2, 30, 2, 2, 1, 9600, 0, 0};
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(e1.lng[i], expected1[i]) << i;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(int32_t{e1.lng[i]}, expected1[i]) << i;
 
     const T_Telegramm& e2 = logged[2];  // channel 2 has no direction after S2
     EXPECT_EQ(e2.ek, 3);
     EXPECT_EQ(e2.st, 2);
     const int32_t expected2[] = {30, 3, 40, 4, 0, 0, 2, 1, 9600};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(e2.lng[i], expected2[i]) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(int32_t{e2.lng[i]}, expected2[i]) << i;
 
     // With a line interface the bauds are those of its three directions.
     prog.com1.bp.pdm[0][0] = 100;
@@ -148,10 +148,10 @@ TEST_F(Channel, PortEntriesCarryCountersAndSettings) {
     prog.com1.bp.pdm[2][0] = 600;
     SetMode(1);
     CloseChannel(prog, prog.com1);
-    EXPECT_EQ(logged.back().lng[6], 1);
-    EXPECT_EQ(logged.back().lng[8], 100);
-    EXPECT_EQ(logged.back().lng[9], 200);
-    EXPECT_EQ(logged.back().lng[10], 600);
+    EXPECT_EQ(int32_t{logged.back().lng[6]}, 1);
+    EXPECT_EQ(int32_t{logged.back().lng[8]}, 100);
+    EXPECT_EQ(int32_t{logged.back().lng[9]}, 200);
+    EXPECT_EQ(int32_t{logged.back().lng[10]}, 600);
 }
 
 TEST_F(Channel, APortThatCannotOpenLosesItsNumber) {
