@@ -13,6 +13,7 @@
 #include "core/foundation/channel_records.h"
 #include "core/foundation/host.h"
 #include "core/foundation/settings_file.h"
+#include "core/foundation/time_base.h"
 #include "core/send/send_records.h"
 
 namespace vt8 {
@@ -39,6 +40,11 @@ struct Program {
     // The help manual, named by the catalogue.
     std::string helpFile;
 
+    // Where received blocks go while the programming device (mode 4) or the
+    // terminal (mode 3) runs on channel 1; set by those tools.
+    std::function<void(const uint8_t* block, size_t count)> onProgDeviceBlock;
+    std::function<void(uint8_t byte)> onTerminalByte;
+
     T_ComVar com1;  // channel 1: directions E1, S1
     T_ComVar com2;  // channel 2: directions E2, S2
 
@@ -46,6 +52,7 @@ struct Program {
     T_AllgPar ap{};
     T_Einst einst = BuiltInSettings(1);  // settings; start-up sets the language
     T_TeleAusgabe ta;  // the shared formatting state
+    TimeBase timeBase;  // the millisecond time of day
 
     T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()
 

@@ -187,6 +187,11 @@ struct T_ComVar {
     uint16_t hCpModStat = 0;      // handle of the modem status trigger
     T_EmpfVar em;
     T_SendVar se;
+    // Port watch of the link engine: the modem lines seen last (their changes
+    // are found by comparison), and a port whose device went away while open.
+    uint8_t modemLast = 0;
+    bool lost = false;
+    uint32_t probeTick = 0;  // tick of the next look for the lost device
 };
 
 using T_PComVar = T_ComVar*;

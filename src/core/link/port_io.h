@@ -56,6 +56,8 @@ public:
     virtual size_t outputQueued() = 0;
     // Modem line states (ModemLine bits), or nothing where the port has no modem lines.
     virtual std::optional<uint8_t> modemLines() = 0;
+    // RTS and DTR; set while the port is closed, they take effect when it opens
+    // (a channel puts them into their rest state before opening).
     virtual void setRts(bool on) = 0;
     virtual void setDtr(bool on) = 0;
     // Availability probe for enumeration: can port number comNumber be opened?
