@@ -9,6 +9,7 @@
 #include "core/link/channel.h"
 #include "core/link/check_bits.h"
 #include "core/link/emulator.h"
+#include "core/link/frame_builder.h"
 #include "core/link/frame_receiver.h"
 #include "core/link/line_control.h"
 #include "core/link/send_engine.h"
@@ -41,12 +42,6 @@ constexpr int kPdmTolerance = 5;
 constexpr int32_t kSimCentralPolling = 3;
 constexpr int32_t kSimOutstationPolling = 4;
 
-uint8_t Sum(const T_Telegramm& te, int first, int last) {
-    unsigned sum = 0;
-    for (int i = first; i <= last; ++i) sum += FrameByte(te, i);
-    return static_cast<uint8_t>(sum);
-}
-
 // The line interface group of direction ek (1..3: receiver 1, sender, receiver 2).
 const int32_t* PdmGroup(const T_BetriebsPar& bp, int ek) {
     return bp.pdm[std::clamp(ek, 1, 3) - 1];
@@ -59,7 +54,7 @@ void CheckFixedFrame(const Program& p, T_Telegramm& te) {
         te.stat = kStatFrameLength;
     else if (te.b[4] != kEndByte)
         te.stat = kStatEndByte;
-    else if (Sum(te, 1, 2) != te.b[3])
+    else if (FrameChecksum(te.b, te.lg) != te.b[3])
         te.stat = kStatCheckBits;
     else {
         te.stat = kStatSound;
@@ -78,7 +73,7 @@ void CheckVariableFrame(const Program& p, const T_EmpfVar& em, T_Telegramm& te) 
         te.stat = kStatStartBytes;
     else if (te.b[len - 1] != kEndByte)
         te.stat = kStatEndByte;
-    else if (Sum(te, 4, len - 3) != te.b[len - 2])
+    else if (FrameChecksum(te.b, len) != te.b[len - 2])
         te.stat = kStatChecksum;
     else
         te.stat = kStatSound;
