@@ -11,6 +11,7 @@
 #include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
 #include "core/foundation/host.h"
+#include "core/log/log_store.h"
 #include "core/send/send_records.h"
 
 namespace vt8 {
@@ -43,6 +44,7 @@ struct Program {
     T_TeleAusgabe ta;  // the shared formatting state
 
     T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()
+    LogStore log;            // the log file, its reader and the online buffer
 
     T_SeTeBlock seTe{};  // send telegrams, slots 1..12
     T_SeLiBlock seLi{};  // send lists, slots 1..12
