@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,12 +53,16 @@ void CloseFile(int& fd) {
 }
 
 bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
-    // The temporary name is unique per process and call; O_EXCL keeps us off
-    // any file that happens to carry it.
-    static unsigned serial = 0;
-    const std::string tmp =
-        path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A fresh name beside the target (same file system, so rename is atomic);
+    // O_EXCL keeps us off any file that happens to carry it.
+    std::random_device random;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(random());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     const bool ok = write(fd) && SyncToDisk(fd);
     const bool closed = ::close(fd) == 0;
