@@ -14,6 +14,7 @@
 #include "core/foundation/host.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/time_base.h"
+#include "core/log/log_store.h"
 #include "core/send/send_records.h"
 
 namespace vt8 {
@@ -55,6 +56,7 @@ struct Program {
     TimeBase timeBase;  // the millisecond time of day
 
     T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()
+    LogStore log;            // the log file, its reader and the online buffer
 
     T_SeTeBlock seTe{};  // send telegrams, slots 1..12
     T_SeLiBlock seLi{};  // send lists, slots 1..12

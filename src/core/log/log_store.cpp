@@ -1,13 +1,163 @@
 #include "core/log/log_store.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/app/program.h"
+#include "core/log/filter.h"
+#include "core/log/log_io.h"
+#include "core/log/log_page.h"
 
 namespace vt8 {
 
-// Until the log file exists, entries are only numbered and handed on.
-void LogTel(Program& p, T_Telegramm& te) {
-    static_cast<void>(te);
-    if (p.onLogged) p.onLogged(te);
+namespace {
+
+int32_t Next(int32_t nr) { return static_cast<int32_t>(static_cast<uint32_t>(nr) + 1u); }
+
+bool WritePageIsEmpty(const LogStore& s) { return EntryLga(s.page, s.newest) == 0; }
+
+// The log's first number as the log filter sees it: an empty log starts at
+// the entry about to be stored.
+int32_t FirstNumberFor(const LogStore& s, int32_t nr) {
+    const bool empty = WritePageIsEmpty(s) && s.st.oldestPage == s.st.writePage;
+    return empty ? nr : s.st.firstNr;
 }
+
+void Count(Program& p, const T_Telegramm& te) {
+    T_RiZaehler* c = p.Counter(te.ek);
+    if (!c) return;
+    if (te.ta != 4 && te.stat != 43 && te.stat != 50 && te.stat != 52) ++c->anz;
+    if (te.stat < 40) ++c->fehl;
+}
+
+void SaveWhenDue(Program& p) {
+    LogStore& s = p.log;
+    if (!p.host || !s.unsaved) return;
+    const uint32_t now = p.host->msCounter();
+    if (now - s.savedMs < kLogSaveIntervalMs) return;
+    s.savedMs = now;
+    if (!SaveLogProgress(s)) p.av.logerr = true;
+}
+
+// The ring is full: the oldest page gives way to the new write page.
+void DropOldestPage(LogStore& s) {
+    s.st.oldestPage = (s.st.oldestPage + 1) % s.st.pageCount;
+    if (s.rd.fd >= 0 && s.rd.pageNr == s.st.writePage) ++s.rd.overwritten;
+    T_PageHead h{};
+    if (ReadAllAt(s.fd, &h, sizeof h, PageOffset(s.st.writePage))) {
+        s.st.firstNr = Next(h.lastNr);
+        s.st.lowTime = h.lastTime;
+    }
+}
+
+}  // namespace
+
+LogStore::~LogStore() {
+    CloseFile(fd);
+    CloseFile(rd.fd);
+}
+
+TDateTime LogTimeNow(Program& p) { return p.host ? DateTimeOf(p.host->localTime()) : 0.0; }
+
+T_LogState NewLogState(int32_t pageCount) {
+    T_LogState st{};
+    st.lg = kStateSize;
+    st.pageCount = std::clamp(pageCount, 1, kMaxPages);
+    return st;
+}
+
+int32_t PageCountFor(int32_t maxlog) {
+    const int64_t mb = std::clamp(maxlog, 0, kMaxLogMb);
+    return static_cast<int32_t>((mb * 1024000 + kPageSize) / kPageSize);
+}
+
+bool WriteWritePage(LogStore& s) {
+    T_PageHead h = PageHeadOf(s.page);
+    h.ref = 0;
+    h.newestOfs = s.newest - kPageHeadSize;
+    if (WritePageIsEmpty(s)) {
+        h.lastNr = 0;
+        h.lastTime = 0;
+        h.count = 0;
+    } else {
+        const T_Telegramm last = EntryAt(s.page, s.newest);
+        h.lastNr = last.nr;
+        h.lastTime = last.dt;
+        h.count = RelativeNumber(h.lastNr, h.firstNr);
+    }
+    SetPageHead(s.page, h);
+    const bool ok = WriteAllAt(s.fd, s.page, kPageSize, PageOffset(s.st.writePage));
+    if (!ok) s.writeFailed = true;
+    return ok;
+}
+
+bool SaveLogProgress(LogStore& s) {
+    bool ok = true;
+    if (!s.markedOpen) {
+        ok = WriteAllAt(s.fd, &kLogOpen, sizeof kLogOpen, kHdrStateOfs);
+        s.markedOpen = ok;
+    }
+    ok = ok && WriteWritePage(s);
+    if (ok) {
+        s.st.pagesInUse =
+            (s.st.writePage - s.st.oldestPage + s.st.pageCount) % s.st.pageCount + 1;
+        ok = WriteAllAt(s.fd, &s.st, sizeof s.st, kStateOfs) && SyncToDisk(s.fd);
+    }
+    if (!ok) s.writeFailed = true;
+    else s.unsaved = false;
+    return ok;
+}
+
+bool StoreEntry(LogStore& s, T_Telegramm& te) {
+    te.lg = std::clamp<int16_t>(te.lg, 0, kMaxFrameLength);
+    te.nr = Next(s.st.lastNr);
+    s.st.lastNr = te.nr;
+    s.st.newTime = te.dt;
+
+    const int32_t length = EntryLength(te.lg);
+    int32_t q = s.newest + EntryLga(s.page, s.newest);
+    bool ok = true;
+    if (q + length > kPageSize) {
+        ok = WriteWritePage(s);
+        s.st.writePage = (s.st.writePage + 1) % s.st.pageCount;
+        if (s.st.writePage == s.st.oldestPage) DropOldestPage(s);
+        std::memset(s.page, 0, sizeof s.page);
+        s.newest = kPageHeadSize;
+        q = kPageHeadSize;
+    }
+    if (q == kPageHeadSize) {
+        T_PageHead h = PageHeadOf(s.page);
+        h.firstNr = te.nr;
+        h.firstTime = te.dt;
+        SetPageHead(s.page, h);
+        if (s.st.oldestPage == s.st.writePage) {
+            s.st.firstNr = te.nr;
+            s.st.lowTime = te.dt;
+        }
+        te.lgv = 0;
+    } else {
+        te.lgv = EntryLga(s.page, s.newest);
+    }
+    te.lga = static_cast<uint16_t>(length);
+    std::memcpy(s.page + q, &te, length);
+    s.newest = q;
+    s.unsaved = true;
+    return ok;
+}
+
+void LogTel(Program& p, T_Telegramm& te) {
+    LogStore& s = p.log;
+    p.av.logsave = true;
+    te.dt = LogTimeNow(p);
+    te.nr = Next(s.st.lastNr);
+    if (p.ap.lflt.aktiv && !FilterCriteriaPass(p.ap.lflt, te, FirstNumberFor(s, te.nr))) return;
+    Count(p, te);
+    if (!StoreEntry(s, te)) p.av.logerr = true;
+    if (FilterPasses(p.ap.aflt, te, s.st.firstNr)) OnlinePut(s.online, te);
+    if (p.onLogged) p.onLogged(te);
+    SaveWhenDue(p);
+}
+
+void LogPeriodic(Program& p) { SaveWhenDue(p); }
 
 }  // namespace vt8

@@ -1,0 +1,294 @@
+#include "core/log/log_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/app/program.h"
+#include "core/foundation/catalogue.h"
+#include "core/foundation/text_format.h"
+#include "core/log/filter.h"
+#include "core/log/log_io.h"
+#include "core/log/log_page.h"
+
+namespace vt8 {
+
+namespace {
+
+constexpr int kRebuildAtEnd = 35;
+
+// Header and state block as they stand at the start of the file; the filters
+// are stored switched off.
+void BuildHeader(uint8_t* h, const T_LogState& st, const T_AllgPar& ap, const T_BetriebsPar& bp1,
+                 const T_BetriebsPar& bp2, int32_t size, int32_t openState) {
+    std::memset(h, 0, kPagesOfs);
+    std::memcpy(h + kHdrTagOfs, &kFileTag, 4);
+    std::memcpy(h + kHdrSizeOfs, &size, 4);
+    std::memcpy(h + kHdrStateOfs, &openState, 4);
+    T_AllgPar stored = ap;
+    stored.aflt.aktiv = 0;
+    stored.lflt.aktiv = 0;
+    std::memcpy(h + kHdrAllgParOfs, &stored, sizeof stored);
+    std::memcpy(h + kHdrBetriebsPar1Ofs, &bp1, sizeof bp1);
+    std::memcpy(h + kHdrBetriebsPar2Ofs, &bp2, sizeof bp2);
+    std::memcpy(h + kStateOfs, &st, sizeof st);
+}
+
+void ClearWritePage(LogStore& s) {
+    std::memset(s.page, 0, sizeof s.page);
+    s.newest = kPageHeadSize;
+}
+
+LogOpenResult Refuse(int& fd, std::string reason) {
+    CloseFile(fd);
+    return {LogOpenStatus::Refused, std::move(reason)};
+}
+
+// A log closed properly is taken as its state block says, once the write
+// page and the oldest page agree with it; anything else is recovered.
+bool LoadClosedState(LogStore& s) {
+    const T_LogState& st = s.st;
+    const int32_t pc = st.pageCount;
+    if (st.oldestPage < 0 || st.oldestPage >= pc || st.writePage < 0 || st.writePage >= pc)
+        return false;
+    if (!ReadAllAt(s.fd, s.page, kPageSize, PageOffset(st.writePage))) return false;
+    const PageScan w = ScanPage(s.page);
+    if (w.damaged) return false;
+    bool agrees;
+    if (w.count == 0) {
+        agrees = st.lastNr == 0 && st.firstNr == 0 && st.oldestPage == st.writePage;
+    } else if (st.oldestPage == st.writePage) {
+        agrees = w.lastNr == st.lastNr && w.firstNr == st.firstNr;
+    } else {
+        std::vector<uint8_t> oldest(kPageSize);
+        const bool read = ReadAllAt(s.fd, oldest.data(), kPageSize, PageOffset(st.oldestPage));
+        const PageScan o = ScanPage(oldest.data());
+        agrees = read && w.lastNr == st.lastNr && o.count > 0 && o.firstNr == st.firstNr;
+    }
+    if (!agrees) return false;
+    TrimPage(s.page, w);
+    T_PageHead h = PageHeadOf(s.page);
+    h.firstNr = w.firstNr;
+    h.firstTime = w.firstTime;
+    SetPageHead(s.page, h);
+    s.newest = w.newest;
+    return true;
+}
+
+void Notice(Program& p, const std::string& text, NoticeSymbol symbol) {
+    if (p.host) p.host->notice(text, symbol, NoticeButtons::Ok);
+}
+
+void RequestRebuildAtEnd(Program& p) {
+    if (p.host) p.host->post(HostMessage::ViewRebuild, kRebuildAtEnd, 0);
+}
+
+// The stored general parameters are taken only when they are of this
+// version and within the ranges that size the log and choose the protocol.
+void ApplyHeader(Program& p, const LogHeaderRecords& h) {
+    if (h.ap.lg == sizeof(T_AllgPar) && h.ap.maxlog >= 0 && h.ap.maxlog <= kMaxLogMb &&
+        h.ap.prot >= 0 && h.ap.prot <= 2)
+        p.ap = h.ap;
+    if (h.bp[0].lg == sizeof(T_BetriebsPar)) p.com1.bp = h.bp[0];
+    if (h.bp[1].lg == sizeof(T_BetriebsPar)) p.com2.bp = h.bp[1];
+}
+
+bool OlderThanADay(Program& p, TDateTime lowTime) {
+    if (!p.host) return false;
+    const TDateTime today = std::trunc(LogTimeNow(p));
+    return !(std::fabs(lowTime - today) <= 1.0);
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const bool ok = ReplaceFile(to, [&](int out) {
+        std::vector<uint8_t> buf(1 << 16);
+        off_t ofs = 0;
+        for (;;) {
+            const ssize_t n = ReadAt(in, buf.data(), buf.size(), ofs);
+            if (n < 0) return false;
+            if (n == 0) return true;
+            if (!WriteAllAt(out, buf.data(), static_cast<size_t>(n), ofs)) return false;
+            ofs += n;
+        }
+    });
+    CloseFile(in);
+    return ok;
+}
+
+}  // namespace
+
+bool CreateLogFile(LogStore& s, const std::string& name, const T_AllgPar& ap,
+                   const T_BetriebsPar& bp1, const T_BetriebsPar& bp2) {
+    CloseFile(s.fd);
+    s.st = NewLogState(PageCountFor(ap.maxlog));
+    ClearWritePage(s);
+    s.unsaved = false;
+    s.markedOpen = true;
+    s.writeFailed = false;
+    uint8_t h[kPagesOfs];
+    BuildHeader(h, s.st, ap, bp1, bp2, kPagesOfs, kLogOpen);
+    if (!ReplaceFile(name, [&](int fd) { return WriteAllAt(fd, h, sizeof h, 0); })) return false;
+    s.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    return s.fd >= 0;
+}
+
+LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords& header) {
+    CloseFile(s.fd);
+    int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {LogOpenStatus::Missing, {}};
+        return Refuse(fd, std::strerror(errno));
+    }
+    const int64_t size = FileSizeOf(fd);
+    if (size == 0) {
+        CloseFile(fd);
+        return {LogOpenStatus::Missing, {}};
+    }
+    uint8_t h[kPagesOfs];
+    if (size < kPagesOfs || !ReadAllAt(fd, h, sizeof h, 0))
+        return Refuse(fd, "too short for a log file");
+    uint32_t tag = 0;
+    int32_t openState = 0;
+    std::memcpy(&tag, h + kHdrTagOfs, 4);
+    std::memcpy(&openState, h + kHdrStateOfs, 4);
+    if (tag != kFileTag || (openState != kLogClosed && openState != kLogOpen))
+        return Refuse(fd, "not a log file");
+    T_LogState st;
+    std::memcpy(&st, h + kStateOfs, sizeof st);
+    if (st.lg != kStateSize || st.pageCount < 1 || st.pageCount > kMaxPages)
+        return Refuse(fd, "the state block of the log is damaged");
+    std::memcpy(&header.ap, h + kHdrAllgParOfs, sizeof header.ap);
+    std::memcpy(&header.bp[0], h + kHdrBetriebsPar1Ofs, sizeof header.bp[0]);
+    std::memcpy(&header.bp[1], h + kHdrBetriebsPar2Ofs, sizeof header.bp[1]);
+
+    s.fd = fd;
+    s.st = st;
+    s.st.overwritten = 0;
+    s.unsaved = false;
+    s.writeFailed = false;
+    s.markedOpen = openState == kLogOpen;
+    if (openState == kLogClosed && LoadClosedState(s)) return {LogOpenStatus::Opened, {}};
+    RecoverLogState(s, size);
+    return {LogOpenStatus::Recovered, {}};
+}
+
+bool FlushLogFile(LogStore& s, const T_AllgPar& ap, const T_BetriebsPar& bp1,
+                  const T_BetriebsPar& bp2) {
+    if (s.fd < 0) return !s.unsaved;
+    bool ok = WriteWritePage(s);
+    s.st.pagesInUse = (s.st.writePage - s.st.oldestPage + s.st.pageCount) % s.st.pageCount + 1;
+    uint8_t h[kPagesOfs];
+    BuildHeader(h, s.st, ap, bp1, bp2, kPagesOfs + kPageSize * s.st.pagesInUse, kLogOpen);
+    ok = WriteAllAt(s.fd, h, sizeof h, 0) && SyncToDisk(s.fd) && ok;
+    // Only a file whose every write arrived may say it was closed properly;
+    // any other is recovered from its pages when it is opened again.
+    if (ok && !s.writeFailed)
+        ok = WriteAllAt(s.fd, &kLogClosed, sizeof kLogClosed, kHdrStateOfs) && SyncToDisk(s.fd);
+    if (!ok) s.writeFailed = true;
+    CloseFile(s.fd);
+    s.unsaved = false;
+    s.markedOpen = false;
+    return ok;
+}
+
+void CreateLog(Program& p) {
+    const bool reader = ReaderIsOpen(p);
+    ReaderClose(p);
+    if (!CreateLogFile(p.log, p.av.dtlog, p.ap, p.com1.bp, p.com2.bp)) p.av.logerr = true;
+    p.log.savedMs = p.host ? p.host->msCounter() : 0;
+    if (reader) ReaderOpen(p);
+}
+
+LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily) {
+    LogStore& s = p.log;
+    const bool reader = ReaderIsOpen(p);
+    ReaderClose(p);
+    if (s.fd >= 0) {
+        if (p.av.logsave) FlushLog(p);
+        else CloseFile(s.fd);
+    }
+    const std::string previous = p.av.dtlog;
+    p.av.logerr = false;
+    p.av.logsave = true;
+    LogHeaderRecords header;
+    const LogOpenResult r = OpenLogFile(s, name, header);
+    LogOpenStatus status = r.status;
+    p.av.dtlog = name;
+    if (status == LogOpenStatus::Refused) {
+        Notice(p, Txt(p.av.TxtList, 1203) + "\n" + name, NoticeSymbol::Error);
+        s.st = NewLogState(1);
+        ClearWritePage(s);
+        if (!previous.empty() && previous != name) OpenLog(p, previous, false);
+    } else if (status == LogOpenStatus::Missing ||
+               (daily && OlderThanADay(p, s.st.lowTime))) {
+        CreateLog(p);
+        status = LogOpenStatus::Created;
+    } else {
+        p.av.logsave = status == LogOpenStatus::Recovered;
+        ApplyHeader(p, header);
+    }
+    NormaliseFilter(p.ap.aflt);
+    NormaliseFilter(p.ap.lflt);
+    s.savedMs = p.host ? p.host->msCounter() : 0;
+    if (reader) ReaderOpen(p);
+    return status;
+}
+
+void FlushLog(Program& p) {
+    if (!FlushLogFile(p.log, p.ap, p.com1.bp, p.com2.bp)) p.av.logerr = true;
+}
+
+void CloseLog(Program& p, const std::string& defaultLogName) {
+    ReaderClose(p);
+    if (p.av.logsave || p.av.logopt || p.av.dtlog == defaultLogName) FlushLog(p);
+    else CloseFile(p.log.fd);
+}
+
+void DeleteLog(Program& p) {
+    ReaderClose(p);
+    CreateLog(p);
+    OnlineClear(p.log.online);
+    ReaderOpen(p);
+    RequestRebuildAtEnd(p);
+    for (T_RiZaehler& c : p.zaehler) c = T_RiZaehler{};
+}
+
+bool AskDeleteLog(Program& p) {
+    if (!p.host) return false;
+    const std::string file = std::filesystem::path(p.av.dtlog).filename().string();
+    const std::string question = FormatText(Txt(p.av.TxtList, 1205), {file});
+    if (p.host->notice(question, NoticeSymbol::Warning, NoticeButtons::YesNo) != NoticeAnswer::Yes)
+        return false;
+    DeleteLog(p);
+    return true;
+}
+
+bool SaveLogAs(Program& p, const std::string& target, const std::string& defaultLogName) {
+    CloseLog(p, defaultLogName);
+    bool ok = true;
+    struct stat st {};
+    if (target != p.av.dtlog && ::stat(p.av.dtlog.c_str(), &st) == 0)
+        ok = CopyFile(p.av.dtlog, target);
+    OpenLog(p, p.av.dtlog, false);
+    ReaderOpen(p);
+    RequestRebuildAtEnd(p);
+    if (!ok) Notice(p, Txt(p.av.TxtList, 1202) + "\n" + target, NoticeSymbol::Error);
+    return ok;
+}
+
+void RecoverFromLogError(Program& p, const std::string& defaultLogName) {
+    Notice(p, Txt(p.av.TxtList, 1202), NoticeSymbol::Error);
+    CloseLog(p, defaultLogName);
+    OnlineClear(p.log.online);
+    p.av.dtlog = defaultLogName;
+    p.av.logerr = false;
+    OpenLog(p, defaultLogName, false);
+}
+
+}  // namespace vt8

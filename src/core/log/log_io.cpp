@@ -1,0 +1,76 @@
+#include "core/log/log_io.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vt8 {
+
+ssize_t ReadAt(int fd, void* buf, size_t size, off_t ofs) {
+    if (fd < 0) return -1;
+    auto* p = static_cast<uint8_t*>(buf);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, p + done, size - done, ofs + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool ReadAllAt(int fd, void* buf, size_t size, off_t ofs) {
+    return ReadAt(fd, buf, size, ofs) == static_cast<ssize_t>(size);
+}
+
+bool WriteAllAt(int fd, const void* buf, size_t size, off_t ofs) {
+    if (fd < 0) return false;
+    const auto* p = static_cast<const uint8_t*>(buf);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, p + done, size - done, ofs + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool SyncToDisk(int fd) { return fd >= 0 && ::fdatasync(fd) == 0; }
+
+int64_t FileSizeOf(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return -1;
+    return st.st_size;
+}
+
+void CloseFile(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+    // A fresh name beside the target (same file system, so rename is atomic);
+    // O_EXCL keeps us off any file that happens to carry it.
+    std::random_device random;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(random());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    const bool ok = write(fd) && SyncToDisk(fd);
+    const bool closed = ::close(fd) == 0;
+    if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vt8

@@ -1,0 +1,200 @@
+#include "core/log/log_reader.h"
+
+#include <cstring>
+#include <fcntl.h>
+
+#include "core/app/program.h"
+#include "core/foundation/catalogue.h"
+#include "core/log/filter.h"
+#include "core/log/log_io.h"
+#include "core/log/log_page.h"
+
+namespace vt8 {
+
+namespace {
+
+struct Position {
+    int32_t page;
+    int32_t cur;
+};
+
+// A damaged file could fail every page; one notice per opening is enough.
+void ShowReadError(Program& p) {
+    LogReader& r = p.log.rd;
+    if (r.reported) return;
+    r.reported = true;
+    if (p.host) p.host->notice(Txt(p.av.TxtList, 1203), NoticeSymbol::Error, NoticeButtons::Ok);
+}
+
+void SetEmptyPage(LogReader& r) {
+    std::memset(r.page, 0, sizeof r.page);
+    r.cur = r.newest = kPageHeadSize;
+}
+
+// Page n into the reader: the write page from the store's memory, any other
+// from the file, cut back to its valid entries.
+void LoadPage(Program& p, int32_t n) {
+    const LogStore& s = p.log;
+    LogReader& r = p.log.rd;
+    r.pageNr = n;
+    if (n == s.st.writePage) {
+        std::memcpy(r.page, s.page, sizeof r.page);
+    } else if (!ReadAllAt(r.fd, r.page, sizeof r.page, PageOffset(n))) {
+        std::memset(r.page, 0, sizeof r.page);
+        ShowReadError(p);
+    }
+    const PageScan scan = ScanPage(r.page);
+    TrimPage(r.page, scan);
+    r.newest = scan.newest;
+}
+
+bool OnEmpty(const LogReader& r) { return EntryLga(r.page, r.cur) == 0; }
+
+// After a page was loaded again the current offset must still start an entry
+// (the page may have been overwritten meanwhile); otherwise take the newest.
+void KeepOnChain(LogReader& r) {
+    int32_t o = kPageHeadSize;
+    while (o < r.cur) {
+        const uint16_t length = EntryLga(r.page, o);
+        if (length == 0) break;
+        o += length;
+    }
+    if (o != r.cur || (OnEmpty(r) && r.cur != kPageHeadSize)) r.cur = r.newest;
+}
+
+Position Here(const LogReader& r) { return {r.pageNr, r.cur}; }
+
+void GoBack(Program& p, const Position& pos) {
+    LogReader& r = p.log.rd;
+    if (r.pageNr != pos.page) LoadPage(p, pos.page);
+    r.cur = pos.cur;
+    KeepOnChain(r);
+}
+
+int32_t PageAfter(const Program& p, int32_t n) { return (n + 1) % p.log.st.pageCount; }
+int32_t PageBefore(const Program& p, int32_t n) {
+    return (n + p.log.st.pageCount - 1) % p.log.st.pageCount;
+}
+
+}  // namespace
+
+void ReaderOpen(Program& p) {
+    LogReader& r = p.log.rd;
+    CloseFile(r.fd);
+    r.reported = false;
+    r.overwritten = 0;
+    r.fd = ::open(p.av.dtlog.c_str(), O_RDONLY | O_CLOEXEC);
+    if (r.fd < 0) {
+        ShowReadError(p);
+        SetEmptyPage(r);
+        return;
+    }
+    ReaderToLast(p);
+}
+
+void ReaderClose(Program& p) { CloseFile(p.log.rd.fd); }
+
+bool ReaderIsOpen(const Program& p) { return p.log.rd.fd >= 0; }
+
+void ReaderToLast(Program& p) {
+    LogReader& r = p.log.rd;
+    LoadPage(p, p.log.st.writePage);
+    r.cur = r.newest;
+    r.endPage = p.log.st.writePage;
+}
+
+void ReaderToFirst(Program& p) {
+    LoadPage(p, p.log.st.oldestPage);
+    p.log.rd.cur = kPageHeadSize;
+}
+
+bool ReaderNext(Program& p) {
+    LogReader& r = p.log.rd;
+    const Position start = Here(r);
+    // Each pass either returns or moves on by a page: empty (damaged) pages
+    // are passed over, and the walk cannot go round the ring more than once.
+    for (int32_t pass = 0; pass <= p.log.st.pageCount; ++pass) {
+        if (r.cur != r.newest) {
+            r.cur += EntryLga(r.page, r.cur);
+            return true;
+        }
+        if (r.pageNr != r.endPage) {
+            LoadPage(p, PageAfter(p, r.pageNr));
+            r.cur = kPageHeadSize;
+            if (!OnEmpty(r)) return true;
+            continue;
+        }
+        // On the end page, which may have grown since it was read.
+        const bool wasEmpty = OnEmpty(r);
+        LoadPage(p, r.pageNr);
+        KeepOnChain(r);
+        if (wasEmpty && !OnEmpty(r)) return true;
+        if (r.cur != r.newest) {
+            r.cur += EntryLga(r.page, r.cur);
+            return true;
+        }
+        if (p.log.st.writePage == r.endPage) break;
+        r.endPage = p.log.st.writePage;
+        LoadPage(p, PageAfter(p, r.pageNr));
+        r.cur = kPageHeadSize;
+        if (!OnEmpty(r)) return true;
+    }
+    GoBack(p, start);
+    return false;
+}
+
+bool ReaderPrev(Program& p) {
+    LogReader& r = p.log.rd;
+    const Position start = Here(r);
+    for (int32_t pass = 0; pass <= p.log.st.pageCount; ++pass) {
+        if (r.cur != kPageHeadSize) {
+            r.cur -= EntryLgv(r.page, r.cur);
+            return true;
+        }
+        if (r.pageNr == p.log.st.oldestPage) break;
+        LoadPage(p, PageBefore(p, r.pageNr));
+        r.cur = r.newest;
+        if (!OnEmpty(r)) return true;
+    }
+    GoBack(p, start);
+    return false;
+}
+
+bool ReaderEntryPasses(const Program& p) {
+    return FilterPasses(p.ap.aflt, ReaderEntry(p), p.log.st.firstNr);
+}
+
+bool ReaderNextPassing(Program& p) {
+    const Position start = Here(p.log.rd);
+    while (ReaderNext(p))
+        if (ReaderEntryPasses(p)) return true;
+    GoBack(p, start);
+    return false;
+}
+
+bool ReaderPrevPassing(Program& p) {
+    while (ReaderPrev(p))
+        if (ReaderEntryPasses(p)) return true;
+    // At the start: with the filter on, stand on the first entry that passes.
+    if (p.ap.aflt.aktiv && !ReaderEntryPasses(p)) ReaderNextPassing(p);
+    return false;
+}
+
+void ReaderMove(Program& p, int64_t count) {
+    const bool filtered = count > -5000 && count < 5000;
+    for (int64_t i = 0; i < count; ++i)
+        if (!(filtered ? ReaderNextPassing(p) : ReaderNext(p))) return;
+    for (int64_t i = 0; i > count; --i)
+        if (!(filtered ? ReaderPrevPassing(p) : ReaderPrev(p))) return;
+}
+
+T_Telegramm ReaderEntry(const Program& p) { return EntryAt(p.log.rd.page, p.log.rd.cur); }
+
+int64_t LogEntryCount(const Program& p) {
+    const T_LogState& st = p.log.st;
+    if (st.lastNr == 0 && EntryLga(p.log.page, p.log.newest) == 0) return 0;
+    const int64_t n = int64_t{st.lastNr} - st.firstNr + 1;
+    return n > 0 ? n : 0;
+}
+
+}  // namespace vt8

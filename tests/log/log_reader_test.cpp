@@ -1,0 +1,135 @@
+// Walking the log with the reader: over page boundaries, across the wrap of
+// the ring, with the output filter, and while the log grows.
+#include <gtest/gtest.h>
+
+#include "core/log/filter.h"
+#include "core/log/log_file.h"
+#include "core/log/log_reader.h"
+#include "core/log/log_store.h"
+#include "log_fixtures.h"
+
+namespace vt8 {
+namespace {
+
+using namespace logtest;
+
+class LogReaderTest : public ::testing::Test {
+protected:
+    TestHost host;
+    TempDir dir;
+    std::string name = dir / "Vt8Log.lg8";
+    std::unique_ptr<Program> p = MakeProgram(host, 1);
+
+    void SetUp() override { ASSERT_EQ(OpenLog(*p, name, false), LogOpenStatus::Created); }
+
+    // Entries of varying length, directions 1 and 2 in turn.
+    void Log(int count) {
+        for (int i = 0; i < count; ++i) {
+            T_Telegramm te = Tele(150 + (i * 37) % 121, static_cast<uint8_t>(1 + i % 2));
+            LogTel(*p, te);
+        }
+    }
+    int32_t Nr() { return ReaderEntry(*p).nr; }
+
+    // Walks from the first to the last entry and back, checking that every
+    // number comes once, in order.
+    void ExpectFullWalk() {
+        const int32_t first = p->log.st.firstNr, last = p->log.st.lastNr;
+        ReaderToFirst(*p);
+        ASSERT_EQ(Nr(), first);
+        int32_t expect = first;
+        while (ReaderNext(*p)) ASSERT_EQ(Nr(), ++expect);
+        EXPECT_EQ(expect, last);
+        while (ReaderPrev(*p)) ASSERT_EQ(Nr(), --expect);
+        EXPECT_EQ(expect, first);
+    }
+};
+
+TEST_F(LogReaderTest, WalksBothWaysOverPagesInMemoryAndOnDisk) {
+    Log(500);  // about 3 pages, the last one only in memory
+    ReaderOpen(*p);
+    EXPECT_EQ(Nr(), 500);  // opens at the last entry
+    ExpectFullWalk();
+    CloseLog(*p, name);
+    ASSERT_EQ(OpenLog(*p, name, false), LogOpenStatus::Opened);
+    ReaderOpen(*p);
+    ExpectFullWalk();
+    EXPECT_TRUE(host.notices.empty());
+}
+
+TEST_F(LogReaderTest, WalksAcrossTheWrapOfTheRing) {
+    Log(32 * 150);  // more than the 32 pages hold
+    ASSERT_NE(p->log.st.oldestPage, 0);
+    ReaderOpen(*p);
+    ExpectFullWalk();
+    EXPECT_EQ(LogEntryCount(*p), int64_t{p->log.st.lastNr} - p->log.st.firstNr + 1);
+}
+
+TEST_F(LogReaderTest, ReaderSeesTheLogGrowAtItsEnd) {
+    ReaderOpen(*p);
+    EXPECT_EQ(ReaderEntry(*p).lga, 0);  // empty log
+    EXPECT_FALSE(ReaderNext(*p));
+    EXPECT_EQ(LogEntryCount(*p), 0);
+    Log(1);
+    EXPECT_TRUE(ReaderNext(*p));
+    EXPECT_EQ(Nr(), 1);
+    Log(300);  // into the next pages
+    int32_t n = 1;
+    while (ReaderNext(*p)) ASSERT_EQ(Nr(), ++n);
+    EXPECT_EQ(n, 301);
+}
+
+TEST_F(LogReaderTest, PassingStepsHonourTheOutputFilter) {
+    Log(400);
+    p->ap.aflt.ekmsk = 2;  // S1: the even numbers
+    NormaliseFilter(p->ap.aflt);
+    p->ap.aflt.aktiv = 1;
+    ReaderOpen(*p);
+    ReaderToFirst(*p);
+    EXPECT_EQ(Nr(), 1);
+    ASSERT_TRUE(ReaderNextPassing(*p));
+    EXPECT_EQ(Nr(), 2);
+    ReaderMove(*p, 100);
+    EXPECT_EQ(Nr(), 202);
+    ReaderMove(*p, -3);
+    EXPECT_EQ(Nr(), 196);
+    ReaderMove(*p, 1000);  // stops at the last passing entry
+    EXPECT_EQ(Nr(), 400);
+    EXPECT_FALSE(ReaderNextPassing(*p));
+    EXPECT_EQ(Nr(), 400);
+    // Going back past the start stands on the first passing entry.
+    ReaderMove(*p, -1000);
+    EXPECT_EQ(Nr(), 2);
+    EXPECT_FALSE(ReaderPrevPassing(*p));
+    EXPECT_EQ(Nr(), 2);
+    // Moves of 5000 and more step over every entry.
+    ReaderToLast(*p);
+    ReaderMove(*p, -5000);
+    EXPECT_EQ(Nr(), 1);
+}
+
+TEST_F(LogReaderTest, OverwritingTheReadersPageIsCounted) {
+    Log(10);
+    ReaderOpen(*p);
+    ReaderToFirst(*p);
+    EXPECT_EQ(p->log.rd.overwritten, 0);
+    Log(32 * 150);
+    EXPECT_GT(p->log.rd.overwritten, 0);
+    // The page under the reader changed; stepping from it stays safe.
+    for (int i = 0; i < 300 && ReaderNext(*p);) ++i;
+    ReaderToLast(*p);
+    EXPECT_EQ(Nr(), p->log.st.lastNr);
+}
+
+TEST_F(LogReaderTest, ReaderOnAMissingFileShowsTheNoticeAndAnEmptyPage) {
+    Log(5);
+    p->av.dtlog = dir / "gone.lg8";
+    ReaderOpen(*p);
+    EXPECT_FALSE(ReaderIsOpen(*p));
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(host.notices[0], "Log file cannot be read");
+    EXPECT_EQ(ReaderEntry(*p).lga, 0);
+}
+
+}  // namespace
+}  // namespace vt8
