@@ -49,6 +49,7 @@ TEST(LogFormat, RingSizeFollowsMaxlog) {
 
 TEST_F(LogStoreTest, StampsNumbersAndChainsTheCallersRecord) {
     Open(1);
+    p->timeBase.QuickSync(host);  // stamps follow the time base, as when going online
     T_Telegramm a = Tele(1);
     LogTel(*p, a);
     host.ms += 20;

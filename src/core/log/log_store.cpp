@@ -57,7 +57,20 @@ LogStore::~LogStore() {
     CloseFile(rd.fd);
 }
 
-TDateTime LogTimeNow(Program& p) { return p.host ? DateTimeOf(p.host->localTime()) : 0.0; }
+// Today's date plus the millisecond time of day of the time base. Around
+// midnight the clock's date and the counter's time of day may disagree by a
+// few milliseconds; the date follows the time of day then.
+TDateTime LogTimeNow(Program& p) {
+    if (!p.host) return 0.0;
+    const SystemTime now = p.host->localTime();
+    const int32_t ms = static_cast<int32_t>(p.timeBase.TimeOfDayMs(*p.host));
+    int32_t day = DayNumber(now.wYear, now.wMonth, now.wDay);
+    const int32_t clockMs = ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds;
+    constexpr int32_t kHalfDay = kMsPerDay / 2;
+    if (clockMs - ms > kHalfDay) ++day;       // counter already past midnight
+    else if (ms - clockMs > kHalfDay) --day;  // clock already past midnight
+    return day + static_cast<double>(ms) / kMsPerDay;
+}
 
 T_LogState NewLogState(int32_t pageCount) {
     T_LogState st{};
