@@ -56,8 +56,6 @@ void MakeSafe(T_SeTe& te) {
 void MakeSafe(T_SeLi& li) {
     MakeSafe(li.def);
     for (T_SeObj& o : li.objs) MakeSafe(o);
-    if (li.aktZeile < 1 || li.aktZeile > kListRows) li.aktZeile = 1;
-    if (li.aktSpalte < 1 || li.aktSpalte > 6) li.aktSpalte = 1;
 }
 
 void TakeBetriebsPar(std::string_view image, size_t ofs, T_BetriebsPar& bp) {

@@ -61,9 +61,11 @@ std::string LowBits(uint8_t byte, int k) {
 }
 
 // A value of the information part: a bit pattern or an integer of int32 range.
-std::optional<int64_t> InfoValue(const TextList& texts, std::string_view word) {
+// A counter reading is shown in decimal and may have 8 digits, so for it only
+// the leading bit character makes a bit pattern.
+std::optional<int64_t> InfoValue(const TextList& texts, std::string_view word, bool counterReading) {
     const size_t pos = kInfoStartChars.find(word.front());
-    if ((pos != std::string_view::npos && pos + 1 >= 5) || word.size() == 8) {
+    if ((pos != std::string_view::npos && pos + 1 >= 5) || (word.size() == 8 && !counterReading)) {
         const BitsRead bits = ReadBits(texts, word);
         if (!bits.ok) return std::nullopt;
         return bits.value;
@@ -73,9 +75,9 @@ std::optional<int64_t> InfoValue(const TextList& texts, std::string_view word) {
     return *v;
 }
 
+constexpr int kCounterType = 16;
 bool IsSignedType(int t) { return t == 7 || t == 8 || t == 9 || t == 19 || t == 20 || t == 21; }
 bool IsTwelveBitType(int t) { return t == 10 || t == 11 || t == 17; }
-constexpr int kCounterType = 16;
 
 }  // namespace
 
@@ -301,7 +303,8 @@ bool ReadInfoPart(const TextList& texts, std::string_view text, T_SeObj& o) {
     while (!rest.empty() && count < 9) {
         size_t end = 0;
         while (end < rest.size() && !IsBlank(rest[end])) ++end;
-        const std::optional<int64_t> value = InfoValue(texts, rest.substr(0, end));
+        const bool counterReading = o.typ == kCounterType && count == 0;
+        const std::optional<int64_t> value = InfoValue(texts, rest.substr(0, end), counterReading);
         if (!value) return false;
         v[count++] = *value;
         rest = Trim(rest.substr(end));
@@ -317,14 +320,16 @@ bool ReadInfoPart(const TextList& texts, std::string_view text, T_SeObj& o) {
         }
         b[n - 1] = signs;
     } else if (IsTwelveBitType(o.typ)) {
-        for (int p = 0; p < n - 1; p += 2) {
-            const int64_t value = v[p / 2];
-            const auto word = static_cast<uint32_t>(value * 16);
-            b[p] = static_cast<uint8_t>(word);
-            b[p + 1] = static_cast<uint8_t>(word >> 8);
-            if (value < -2048 || value > 2047) ++b[p];
+        // As shown: (n - 1) / 2 words, then byte n - 1. With two bytes that is
+        // the last byte alone, which keeps the shown text reading back the same.
+        const int words = (n - 1) / 2;
+        for (int i = 0; i < words; ++i) {
+            const auto word = static_cast<uint32_t>(v[i] * 16);
+            b[2 * i] = static_cast<uint8_t>(word);
+            b[2 * i + 1] = static_cast<uint8_t>(word >> 8);
+            if (v[i] < -2048 || v[i] > 2047) ++b[2 * i];
         }
-        if ((n - 1) % 2 == 0) b[n - 1] = static_cast<uint8_t>(v[(n - 1) / 2]);
+        b[n - 1] = static_cast<uint8_t>(v[words]);
     } else if (o.typ == kCounterType) {
         const auto counter = static_cast<uint32_t>(v[0]) & 0x0FFFFFFF;
         for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(counter >> (8 * i));
