@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/display/element_texts.h"
 #include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
 #include "core/foundation/host.h"
@@ -42,6 +43,7 @@ struct Program {
     T_AllgPar ap{};
     T_Einst einst = BuiltInSettings(1);  // settings; start-up sets the language
     T_TeleAusgabe ta;  // the shared formatting state
+    T_TxtVar txt;      // element texts
 
     T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()
 
