@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -147,6 +148,9 @@ std::string ElementErrorReport(const TextList& texts, const std::string& fileNam
 
 bool LoadElementTexts(Program& p, const std::string& fileName) {
     if (fileName.empty()) return false;
+    // A directory opens as a stream too, and would read as an empty file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) return false;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return false;
     std::ostringstream bytes;

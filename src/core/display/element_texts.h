@@ -37,8 +37,8 @@ constexpr int kElementErrorText = 1372;      // format: file name, number of fau
 constexpr int kElementErrorLineText = 1373;  // before every tenth line number
 constexpr int kElementListedLines = 201;     // faulty line numbers listed at most
 // A file can name at most 2 x 4 x 1024 distinct keys; entries beyond this many
-// come from a damaged or hostile file and their lines count as faulty.
-constexpr size_t kMaxElements = 1u << 20;
+// (16 a key) come from a damaged file, and their lines count as faulty.
+constexpr size_t kMaxElements = 1u << 17;
 
 // The key of a telegram address.
 uint32_t ElementKey(int tfk, int da, int telNr);
