@@ -116,18 +116,24 @@ inline TDateTime At(int h, int m, int s, int ms) {
     return MakeDateTime(2024, 3, 5, ((h * 60 + m) * 60 + s) * 1000 + ms);
 }
 
+// An entry as the log store hands it over: number 7 at 10:20:30,456.
+inline T_Telegramm Entry(uint8_t stat, uint8_t ta, uint8_t ek) {
+    T_Telegramm te{};
+    te.stat = stat;
+    te.ta = ta;
+    te.ek = ek;
+    te.nr = 7;
+    te.dt = At(10, 20, 30, 456);
+    return te;
+}
+
 // A variable frame as the receiver stores it: in direct mode 68 L L 68, in
 // the interface modes 68 L L 68 and the four interface bytes (dlg last),
 // then the user bytes, check byte and 16. Decoded and classified.
 inline T_Telegramm LineFrame(const Program& p, uint8_t ek, const std::vector<uint8_t>& user,
                              bool withStation = true, uint8_t dlg = 0) {
-    T_Telegramm te{};
-    te.stat = 40;
-    te.ta = 3;
-    te.ek = ek;
+    T_Telegramm te = Entry(40, 3, ek);
     te.ofs = withStation ? 0 : -1;
-    te.nr = 7;
-    te.dt = At(10, 20, 30, 456);
     const int hdr = p.av.ofs;
     int pos = hdr;
     te.b[0] = te.b[3] = 0x68;

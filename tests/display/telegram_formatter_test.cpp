@@ -12,6 +12,7 @@ namespace vt8 {
 namespace {
 
 using testing::At;
+using testing::Entry;
 using testing::DisplayProgram;
 using testing::Lines;
 using testing::LineFrame;
@@ -88,11 +89,8 @@ TEST(TelegramFormatter, HeadingsShowTheTimeSinceThePreviousHeading) {
     T_Telegramm first = LineFrame(*p, 1, TelBytes(kTel));
     T_Telegramm second = first;
     second.dt = At(10, 20, 32, 6);
-    T_Telegramm message{};
-    message.stat = 54;
-    message.ta = 4;
+    T_Telegramm message = Entry(54, 4, 0);
     message.dt = At(10, 20, 33, 0);
-    message.nr = 7;
     SetShortString(message.s0, sizeof message.s0, "hi");
     T_Telegramm third = first;
     third.dt = At(10, 20, 33, 250);
@@ -116,13 +114,8 @@ TEST(TelegramFormatter, ShortTelegramsShowTheirCode) {
     EXPECT_EQ(Lines(*p, code0), V{"E2       5    0 K0 (not broadcast)"});
 
     // Accepted fixed frame in direct mode: 10 h0 h1 cs 16.
-    T_Telegramm fixed{};
-    fixed.stat = 40;
-    fixed.ta = 3;
-    fixed.ek = 1;
+    T_Telegramm fixed = Entry(40, 3, 1);
     fixed.lg = 5;
-    fixed.nr = 7;
-    fixed.dt = At(10, 20, 30, 456);
     const uint8_t bytes[] = {0x10, 0x00, 0x00, 0x00, 0x16};
     std::copy(std::begin(bytes), std::end(bytes), fixed.b);
     DecodeTelegram(p->av, p->ap, fixed);
@@ -138,9 +131,7 @@ TEST(TelegramFormatter, ShortTelegramsShowTheirCode) {
 
 TEST(TelegramFormatter, InterfaceTextEntryIsOneHeadingLine) {
     auto p = DisplayProgram();
-    T_Telegramm te{};
-    te.stat = 54;
-    te.ta = 4;
+    T_Telegramm te = Entry(54, 4, 0);
     te.lg = 20;
     te.nr = 3;
     te.dt = At(8, 0, 0, 5);
@@ -155,28 +146,22 @@ TEST(TelegramFormatter, InterfaceTextEntryIsOneHeadingLine) {
     }
 }
 
-T_Telegramm ImpulseRecord(const Program& p, uint8_t dlg) {
-    T_Telegramm te{};
-    te.stat = 40;
-    te.ta = 6;
-    te.ek = 1;
+T_Telegramm ImpulseRecord(uint8_t dlg) {
+    T_Telegramm te = Entry(40, 6, 1);
     te.da = 1;
-    te.nr = 7;
-    te.dt = At(10, 20, 30, 456);
     te.lg = static_cast<int16_t>(10 + 2 * dlg);
     te.b[0] = te.b[3] = 0x68;
     te.dlg = dlg;
     te.imp[4] = 0x1000 | 100;                  // status word: 100, low
     te.imp[5] = 0x8000 | 0x4000 | 0x2000 | 250;  // 25.0, high, flag bit
     te.imp[6] = 0x0800 | 5;                    // 50 with "#"
-    (void)p;
     return te;
 }
 
 TEST(TelegramFormatter, ImpulseRecordsShowValuesWithFlags) {
     auto p = DisplayProgram(0);
     p->einst.zeit = true;
-    const T_Telegramm te = ImpulseRecord(*p, 3);
+    const T_Telegramm te = ImpulseRecord(3);
     const std::string heading = kNumberAndTime + "  Imp 100 low  ok";
     EXPECT_EQ(Lines(*p, te), (V{heading, "E1    1-2:     10           25.0H    #50L"}));
     EXPECT_EQ(CountTelLines(*p, te), 2);
@@ -186,8 +171,8 @@ TEST(TelegramFormatter, ImpulseRecordsShowValuesWithFlags) {
 
     // Without values: the heading names the direction.
     p->ap.prot = 0;
-    EXPECT_EQ(Lines(*p, ImpulseRecord(*p, 1)), V{kNumberAndTime + "  Imp 100 low  E1  ok"});
-    EXPECT_EQ(CountTelLines(*p, ImpulseRecord(*p, 1)), 1);
+    EXPECT_EQ(Lines(*p, ImpulseRecord(1)), V{kNumberAndTime + "  Imp 100 low  E1  ok"});
+    EXPECT_EQ(CountTelLines(*p, ImpulseRecord(1)), 1);
 
     p->einst.format = kFormatExport;
     EXPECT_EQ(Lines(*p, te), V{"7;E1;03/05/2024;10:20:30;456;6;ok;100;25.0;50;"});
@@ -196,7 +181,7 @@ TEST(TelegramFormatter, ImpulseRecordsShowValuesWithFlags) {
 TEST(TelegramFormatter, ImpulseValuesBySizeRange) {
     auto p = DisplayProgram(0);
     p->einst.format = kFormatExport;
-    T_Telegramm te = ImpulseRecord(*p, 5);
+    T_Telegramm te = ImpulseRecord(5);
     te.imp[4] = 2047;           // 20470 reaches the overflow format
     te.imp[5] = 2046 & 0x7FF;   // 20460 too
     te.imp[6] = 2040;           // 20400 does not
@@ -251,29 +236,19 @@ TEST(TelegramFormatter, PortEventsShowDetailsAndCounts) {
 
 TEST(TelegramFormatter, ShortPortRecordsShowOnlyTheirCounts) {
     auto p = DisplayProgram(2);
-    T_Telegramm te{};
-    te.stat = 49;
-    te.ta = 4;
-    te.ek = 3;
+    T_Telegramm te = Entry(49, 4, 3);
     te.st = 2;
     te.lg = 16;
     te.lng[0] = 4;
     te.lng[2] = 8;
     te.lng[5] = 1;  // beyond the entry: not shown
-    te.dt = At(10, 20, 30, 456);
-    te.nr = 7;
     EXPECT_EQ(Lines(*p, te), V{kNumberAndTime + "  port 2 closed  E2 4/0  S2 8/0"});
 }
 
 TEST(TelegramFormatter, ModemAndRtsChangesAreOneLine) {
     auto p = DisplayProgram();
-    T_Telegramm te{};
-    te.stat = 43;
-    te.ta = 2;
-    te.ek = 1;
+    T_Telegramm te = Entry(43, 2, 1);
     te.st = 0x26;  // DSR and CTS changed, CTS now on
-    te.nr = 7;
-    te.dt = At(10, 20, 30, 456);
     EXPECT_EQ(Lines(*p, te), V{kNumberAndTime + "  E1 modem DSR=0 CTS=1"});
     EXPECT_EQ(CountTelLines(*p, te), 1);
     te.stat = 50;
@@ -289,14 +264,9 @@ TEST(TelegramFormatter, BytesOutsideFramesAndFormat6AreDumped) {
     const T_Telegramm te = LineFrame(*p, 1, TelBytes(kTel));
     EXPECT_EQ(Lines(*p, te), V{kDump});
 
-    T_Telegramm bytes{};
-    bytes.stat = 12;
-    bytes.ta = 0;
-    bytes.ek = 3;
+    T_Telegramm bytes = Entry(12, 0, 3);
     bytes.lg = 20;
     for (int i = 0; i < 20; ++i) bytes.b[i] = static_cast<uint8_t>(0x41 + i);
-    bytes.nr = 7;
-    bytes.dt = At(10, 20, 30, 456);
     p->einst.format = kFormatBit;
     const V lines = Lines(*p, bytes);
     ASSERT_EQ(lines.size(), 3u);
