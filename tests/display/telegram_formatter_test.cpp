@@ -230,8 +230,11 @@ TEST(TelegramFormatter, PortEventsShowDetailsAndCounts) {
     p->com2.bp.cnr = 4;
     FillPortEventRecord(*p, p->com2, true, te);
     EXPECT_EQ(te.ek, 3);
-    EXPECT_EQ(te.lng[4], 0);
-    EXPECT_EQ(te.lng[11], 0);
+    const PortEventInfo info = ReadPortEventRecord(te);
+    EXPECT_EQ(info.telegrams[0], 3);
+    EXPECT_EQ(info.errors[0], 1);
+    EXPECT_EQ(info.telegrams[2], 0);
+    EXPECT_EQ(info.errors[2], 0);
 }
 
 TEST(TelegramFormatter, ShortPortRecordsShowOnlyTheirCounts) {

@@ -134,9 +134,10 @@ std::string CounterText(const Decoding& c, int typi) {
     if (typi == 17) {
         s += GroupedNumber(count, 9, c.seps.thousands);
     } else if (IsBcd(count)) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%X", count);
-        s += GroupedNumber(std::stoll(digits), 9, c.seps.thousands);
+        // The seven hexadecimal digits read as decimal ones.
+        int64_t decimal = 0;
+        for (int shift = 24; shift >= 0; shift -= 4) decimal = decimal * 10 + ((count >> shift) & 15);
+        s += GroupedNumber(decimal, 9, c.seps.thousands);
     } else {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%07X", count);
