@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/display/element_texts.h"
 #include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
 #include "core/foundation/host.h"
@@ -54,6 +55,7 @@ struct Program {
     T_Einst einst = BuiltInSettings(1);  // settings; start-up sets the language
     T_TeleAusgabe ta;  // the shared formatting state
     TimeBase timeBase;  // the millisecond time of day
+    T_TxtVar txt;       // element texts
 
     T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()
     LogStore log;            // the log file, its reader and the online buffer

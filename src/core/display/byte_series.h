@@ -1,0 +1,23 @@
+#pragma once
+// The data lines that show an entry's bytes rather than its meaning: the
+// hexadecimal dump, the binary byte series of line telegrams and the value
+// lines of impulse records. Line k of ta.te; empty after the last line.
+#include <string>
+
+#include "core/foundation/app_records.h"
+
+namespace vt8 {
+
+struct Program;
+
+// Sixteen frame bytes a line, in hexadecimal and as characters.
+std::string HexDumpLine(const Program& p, const T_TeleAusgabe& ta, int k);
+
+// Six telegram bytes a line, in binary (without the interface header, check
+// byte and end character outside direct mode).
+std::string BinarySeriesLine(const Program& p, const T_TeleAusgabe& ta, int k);
+
+// Eight impulse values a line, with their flag bits in front.
+std::string ImpulseLine(const Program& p, const T_TeleAusgabe& ta, int k);
+
+}  // namespace vt8

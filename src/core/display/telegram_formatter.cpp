@@ -1,0 +1,251 @@
+#include "core/display/telegram_formatter.h"
+
+#include <algorithm>
+
+#include "core/app/program.h"
+#include "core/display/byte_series.h"
+#include "core/display/colour_table.h"
+#include "core/display/decoded_formats.h"
+#include "core/display/display_texts.h"
+#include "core/display/element_texts.h"
+#include "core/display/port_event_record.h"
+#include "core/foundation/shared_routines.h"
+#include "core/foundation/telegram_fields.h"
+#include "core/foundation/text_encoding.h"
+
+namespace vt8 {
+
+namespace {
+
+// Catalogue texts of heading and status lines.
+constexpr int kTypeNameText = 49;  // + typi
+constexpr int kMaxTypi = 76;       // type index 75 + 1
+constexpr int kImpulseHeadingText = 271;
+constexpr int kImpulseLowText = 286;
+constexpr int kImpulseHighText = 287;
+constexpr int kStatusText = 432;  // + stat
+constexpr int kPortCountsText = 497;
+constexpr int kFunctionListCount = 885;  // number of channel function names ...
+constexpr int kFunctionText = 886;       // ... from here on
+constexpr int kProtocolText = 1123;
+constexpr int kTrafficText = 1126;
+constexpr int kBitRateLabelText = 1128;
+constexpr int kModemLineText = 917;  // + line 0..3
+
+constexpr uint8_t kStatLineError = 35;
+constexpr uint8_t kStatModemChange = 43;
+constexpr uint8_t kStatRtsChange = 50;
+constexpr uint8_t kStatMessage = 54;
+constexpr uint8_t kStatSentImpulses = 56;
+
+constexpr uint8_t kTaBytes = 0;
+constexpr uint8_t kTaLineTelegram = 3;
+constexpr uint8_t kTaEvent = 4;
+constexpr uint8_t kTaInterfaceFrame = 5;
+constexpr uint8_t kTaImpulses = 6;
+
+constexpr int kImpulseStatusWord = 4;
+constexpr int kImpWords = static_cast<int>(sizeof(T_Telegramm::imp) / sizeof(uint16_t));
+
+// Text `value` of a list of `count` names starting at catalogue text `first`;
+// empty for a value outside the list.
+const std::string& ListName(const TextList& texts, int first, int32_t value, int count) {
+    static const std::string kNone;
+    return value >= 0 && value < count ? Txt(texts, first + value) : kNone;
+}
+
+// A message text is drawn as one line and written into one export line:
+// control characters show as ".".
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '.';
+    }
+    return text;
+}
+
+std::string PortStatus(const Program& p, const T_Telegramm& te) {
+    const TextList& texts = p.av.TxtList;
+    const NumberSeparators seps = ProgramSeparators(p);
+    const PortEventInfo info = ReadPortEventRecord(te);
+    std::string s = FormatText(CatalogueText(texts, kStatusText + te.stat), {te.st}, seps);
+    const bool interfaceMode = info.prot == 0 || info.prot == 1;
+    if (info.details) {
+        s += ListName(texts, kFunctionText, info.fkt, TextInt(texts, kFunctionListCount, 0));
+        s += ListName(texts, kProtocolText, info.prot, 3);
+        s += ListName(texts, kTrafficText, info.vka != 0 ? 1 : 0, 2);
+        s += Txt(texts, kBitRateLabelText) + std::to_string(info.baud[0]);
+        if (interfaceMode) s += "/" + std::to_string(info.baud[1]) + "/" + std::to_string(info.baud[2]);
+    }
+    const int groups = info.details && interfaceMode ? 3 : 2;
+    for (int i = 0; i < groups; ++i) {
+        s += FormatText(Txt(texts, kPortCountsText),
+                        {DirectionName(texts, te.ek + i), static_cast<double>(info.telegrams[i]),
+                         static_cast<double>(info.errors[i])},
+                        seps);
+    }
+    return s;
+}
+
+// The element entry of a sound line telegram: its type stands in for a
+// missing one, its colours for the direction's.
+void LookUpElement(Program& p, T_TeleAusgabe& ta) {
+    const TelHeader h = ReadTelHeader(p, ta.te);
+    ta.id = static_cast<int32_t>(ElementKey(h.tfk, h.da, h.telNr));
+    ta.idi = FindElement(p.txt, static_cast<uint32_t>(ta.id));
+    if (ta.idi < 0) return;
+    if (ta.te.typi == 0) ta.te.typi = ElementType(p.txt, ta.idi);
+    ta.tcl = OverlayColour(ta.tcl, ElementColour(p.txt, ta.idi));
+}
+
+std::string TelegramName(Program& p, T_TeleAusgabe& ta) {
+    if (ta.idi >= 0) return ElementText(p.txt, ta.idi);
+    if (ta.te.typi == 0 && ta.te.stat > 26) ClassifyTelegram(p.av, p.ap, ta.te);
+    const int typi = ta.te.typi;
+    return typi > 0 && typi <= kMaxTypi ? Txt(p.av.TxtList, kTypeNameText + typi) : std::string();
+}
+
+std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
+    const T_Telegramm& te = ta.te;
+    const TextList& texts = p.av.TxtList;
+    const NumberSeparators seps = ProgramSeparators(p);
+    std::string s = PadLeft(GroupedNumber(te.nr, 2, seps.thousands), 17) + TimeOfDay(te.dt);
+    if (te.ta == kTaImpulses && te.stat != kStatSentImpulses) {
+        const uint16_t w = te.imp[kImpulseStatusWord];
+        s += Txt(texts, kImpulseHeadingText) + ImpulseValueText(texts, w, seps) +
+             Txt(texts, (w & 0x8000) != 0 ? kImpulseHighText : kImpulseLowText);
+        if (te.dlg == 1) s += "  " + DirectionName(texts, te.ek);
+    } else if (te.ta != kTaEvent && p.ta.dtalt != 0) {
+        s += FormatText("  d=%1.3fs", {(te.dt - p.ta.dtalt) * 86400.0}, seps);
+    }
+    p.ta.dtalt = te.dt;
+    const std::string status = StatusText(p, te);
+    if (!status.empty()) s += "  " + status;
+    if (te.ta == kTaLineTelegram) s += "  " + TelegramName(p, ta);
+    return s;
+}
+
+std::string ExportLine(const Program& p, const T_TeleAusgabe& ta) {
+    const T_Telegramm& te = ta.te;
+    const TextList& texts = p.av.TxtList;
+    const std::string tz(1, p.av.tz);
+    auto field = [&](const std::string& text) { return text + tz; };
+    auto number = [&](int64_t v) { return std::to_string(v) + tz; };
+    int32_t day = 0;
+    int32_t ms = 0;
+    DecodeDateTime(te.dt, day, ms);
+    std::string s = number(te.nr) + field(DirectionName(texts, te.ek)) +
+                    field(ShortDate(te.dt, p.einst.sprache)) + field(LongTime(te.dt)) + number(ms % 1000) +
+                    number(te.ta) + field(StatusText(p, te));
+    if (te.lg == 0) return s;
+    if (te.ta == kTaImpulses) {
+        const NumberSeparators seps = ProgramSeparators(p);
+        const int words = std::min<int>(te.dlg, kImpWords - kImpulseStatusWord);
+        for (int i = 0; i < words; ++i) s += field(ImpulseValueText(texts, te.imp[kImpulseStatusWord + i], seps));
+    } else if (te.ta == kTaLineTelegram) {
+        const TelHeader h = ReadTelHeader(p, te);
+        s += number(h.tge) + number(h.st);
+        if (h.isShort) return s + number(h.code);
+        for (int v : {h.da, h.ueb, h.tfk, h.sys, h.lg, h.telNr}) s += number(v);
+        for (int i = 0; i < (DataBitCount(h.lg) + 7) / 8; ++i) s += number(DataByte(p.av, p.ap, te, i));
+    }
+    return s;
+}
+
+std::string DataLine(const Program& p, T_TeleAusgabe& ta, int k) {
+    const T_Telegramm& te = ta.te;
+    const int format = p.einst.format;
+    if (te.ta == kTaImpulses && format != kFormatByteSeries) return ImpulseLine(p, ta, k);
+    if (format == kFormatByteSeriesBits && te.ta == kTaLineTelegram && te.lg > p.av.ofs) {
+        return BinarySeriesLine(p, ta, k);
+    }
+    if (te.ta == kTaEvent) return {};
+    if (te.stat <= 11 || te.ta == kTaInterfaceFrame || te.ta == kTaBytes || format == kFormatByteSeries) {
+        return HexDumpLine(p, ta, k);
+    }
+    if (te.lg != 0) return DecodedTelLine(p, ta, k);
+    return {};
+}
+
+bool IsClockTelegram(const T_Telegramm& te) {
+    const int lg = te.sl & 7;
+    return (te.da & 3) == 0 && (lg == 5 || lg == 6) && (te.tnr & 1023) < 512;
+}
+
+}  // namespace
+
+void PrepareTelOutput(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr) {
+    ta.te = te;
+    ta.pcv = te.ek == 1 || te.ek == 2 ? &p.com1 : te.ek == 3 || te.ek == 4 ? &p.com2 : nullptr;
+    ta.tcl = TelegramColourPair(p.einst.farb, te.stat, te.ta, te.ek);
+    ta.id = 0;
+    ta.idi = -1;
+    ta.znr = 0;
+    ta.objnr = 0;
+    ta.objzl = 0;
+    ++ta.tjs;
+    ta.lgi = DataBitCount(te.sl);
+    ta.lgadr = 0;
+    ta.ExpStr.clear();
+    ta.pb = ta.te.b + std::clamp(8 + te.ofs, 0, static_cast<int>(sizeof te.b) - 1);
+    // Numbers wrap like the log store's counter.
+    ta.te.nr = static_cast<int32_t>(static_cast<uint32_t>(te.nr) - (static_cast<uint32_t>(oldestNr) - 1u));
+}
+
+TelLine NextTelLine(Program& p, T_TeleAusgabe& ta) {
+    ++ta.znr;
+    const T_Telegramm& te = ta.te;
+    if (p.einst.format == kFormatExport) {
+        if (ta.znr > 3) return {{}, ta.tcl};
+        ta.znr = 3;
+        return {ExportLine(p, ta), ta.tcl};
+    }
+    if (ta.znr == 1) {
+        if (te.ta == kTaLineTelegram && te.stat == kStatSound) LookUpElement(p, ta);
+        if (te.ta == kTaEvent || te.stat != kStatSound) return {HeadingLine(p, ta), ta.tcl};
+        if (p.einst.zeit && (te.ta == kTaBytes || te.ta == kTaLineTelegram || te.ta == kTaImpulses)) {
+            return {HeadingLine(p, ta), ta.tcl};
+        }
+        ++ta.znr;
+    }
+    return {DataLine(p, ta, ta.znr - 2), ta.tcl};
+}
+
+int CountTelLines(const Program& p, const T_Telegramm& te) {
+    const int h = te.stat != kStatSound || p.einst.zeit ? 1 : 0;
+    const int format = p.einst.format;
+    const int lg = std::clamp<int>(te.lg, 0, static_cast<int>(sizeof te.b));
+    if (te.ta == kTaEvent || format == kFormatExport) return 1;
+    if (te.ta == 2) return te.stat == kStatModemChange || te.stat == kStatRtsChange ? 1 : h + 1;
+    if (te.ta == kTaImpulses) return h + (te.dlg + 6) / 8;
+    if (format == kFormatByteSeriesBits && te.ta == kTaLineTelegram) {
+        return h + std::max(0, lg + (p.ap.prot == 2 ? 10 : 0) - 5) / 6;
+    }
+    if (format != kFormatByteSeries && te.ta != kTaInterfaceFrame && te.ta != kTaBytes && te.stat > 11) {
+        return IsClockTelegram(te) ? h + 1 : h + 1 + ((te.sl & 7) > 5 ? 1 : 0);
+    }
+    return h + 1 + lg / 16;
+}
+
+std::string StatusText(const Program& p, const T_Telegramm& te) {
+    const TextList& texts = p.av.TxtList;
+    const std::string& direction = DirectionName(texts, te.ek);
+    switch (te.stat) {
+        case kStatLineError: return direction + "  " + Txt(texts, kStatusText + kStatLineError);
+        case kStatMessage: return direction + "  " + OneLine(ShortStringToUtf8(te.s0, sizeof te.s0));
+        case kStatModemChange: {
+            std::string s = direction + Txt(texts, kStatusText + kStatModemChange);
+            for (int n = 3; n >= 0; --n) {
+                if (((te.st >> n) & 1) != 0) {
+                    s += Txt(texts, kModemLineText + n) + (((te.st >> (n + 4)) & 1) != 0 ? "1" : "0");
+                }
+            }
+            return s;
+        }
+        case kStatPortOpened:
+        case kStatPortClosed: return PortStatus(p, te);
+        case kStatRtsChange: return direction + Txt(texts, kStatusText + kStatRtsChange) + std::to_string(te.st);
+        default: return Txt(texts, kStatusText + te.stat);
+    }
+}
+
+}  // namespace vt8

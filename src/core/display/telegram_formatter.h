@@ -1,0 +1,54 @@
+#pragma once
+// Turns one log entry into the text lines every view, printout and export
+// shows, one line per call, in the output format of the settings (2..8) and
+// with the heading line of the time column.
+//
+//   PrepareTelOutput(p, ta, entry, oldestNr);
+//   for (TelLine l = NextTelLine(p, ta); !l.text.empty(); l = NextTelLine(p, ta)) draw(l);
+//
+// Lines are UTF-8. The shared record p.ta keeps the time stamp of the last
+// heading line of any run (dtalt) for the time differences; a view rebuild
+// sets it to 0.
+#include <string>
+
+#include "core/foundation/app_records.h"
+#include "core/foundation/colour_index.h"
+#include "core/foundation/telegram_record.h"
+
+namespace vt8 {
+
+struct Program;
+
+enum OutputFormat : int32_t {
+    kFormatBit = 2,
+    kFormatLogisch = 3,
+    kFormatMw = 4,
+    kFormatHexBcd = 5,
+    kFormatByteSeries = 6,
+    kFormatExport = 7,
+    kFormatByteSeriesBits = 8,
+};
+
+constexpr uint8_t kStatSound = 40;
+
+struct TelLine {
+    std::string text;  // empty = no more lines
+    T_FarbIndex cl{};  // the colour pair to draw it in
+};
+
+// Takes a copy of the entry into ta and sets its colours. oldestNr is the
+// number of the oldest entry the log store still holds: numbers are shown
+// counted from it, so that it shows as 1.
+void PrepareTelOutput(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr);
+
+// The next line of the prepared entry; empty text after the last one.
+TelLine NextTelLine(Program& p, T_TeleAusgabe& ta);
+
+// The lines an entry takes on screen, for scrolling before it is drawn.
+int CountTelLines(const Program& p, const T_Telegramm& te);
+
+// The status text of an entry: catalogue text 432 + status, with the
+// direction, modem lines, message text or port details where it has them.
+std::string StatusText(const Program& p, const T_Telegramm& te);
+
+}  // namespace vt8
