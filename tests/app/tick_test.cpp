@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "support/link_fixture.h"
 
 namespace vt8::test {

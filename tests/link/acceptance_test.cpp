@@ -7,7 +7,7 @@
 
 #include "core/link/channel.h"
 #include "core/link/check_bits.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "core/foundation/shared_routines.h"
 #include "support/link_fixture.h"
 

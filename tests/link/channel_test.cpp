@@ -6,7 +6,7 @@
 #include "core/link/line_control.h"
 #include "core/link/port_events.h"
 #include "core/link/port_recovery.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "support/link_fixture.h"
 
 namespace vt8::test {

@@ -10,7 +10,7 @@
 #include "core/app/program.h"
 #include "core/link/channel.h"
 #include "core/link/port_events.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "platform/serial_port_io.h"
 #include "support/fake_clock.h"
 #include "support/link_fixture.h"

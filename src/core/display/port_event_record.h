@@ -15,13 +15,12 @@
 
 #include "core/foundation/channel_records.h"
 #include "core/foundation/telegram_record.h"
+#include "core/foundation/status_codes.h"
 
 namespace vt8 {
 
 struct Program;
 
-constexpr uint8_t kStatPortOpened = 48;
-constexpr uint8_t kStatPortClosed = 49;
 constexpr int16_t kPortEventLength = 48;
 
 // The whole entry for the channel's port, from the per-direction counters,

@@ -32,18 +32,6 @@ constexpr int kTrafficText = 1126;
 constexpr int kBitRateLabelText = 1128;
 constexpr int kModemLineText = 917;  // + line 0..3
 
-constexpr uint8_t kStatLineError = 35;
-constexpr uint8_t kStatModemChange = 43;
-constexpr uint8_t kStatRtsChange = 50;
-constexpr uint8_t kStatMessage = 54;
-constexpr uint8_t kStatSentImpulses = 56;
-
-constexpr uint8_t kTaBytes = 0;
-constexpr uint8_t kTaLineTelegram = 3;
-constexpr uint8_t kTaEvent = 4;
-constexpr uint8_t kTaInterfaceFrame = 5;
-constexpr uint8_t kTaImpulses = 6;
-
 constexpr int kImpulseStatusWord = 4;
 constexpr int kImpWords = static_cast<int>(sizeof(T_Telegramm::imp) / sizeof(uint16_t));
 
@@ -109,18 +97,18 @@ std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
     const TextList& texts = p.av.TxtList;
     const NumberSeparators seps = ProgramSeparators(p);
     std::string s = PadLeft(GroupedNumber(te.nr, 2, seps.thousands), 17) + TimeOfDay(te.dt);
-    if (te.ta == kTaImpulses && te.stat != kStatSentImpulses) {
+    if (te.ta == kTaImpulses && te.stat != kStatImpulses) {
         const uint16_t w = te.imp[kImpulseStatusWord];
         s += Txt(texts, kImpulseHeadingText) + ImpulseValueText(texts, w, seps) +
              Txt(texts, (w & 0x8000) != 0 ? kImpulseHighText : kImpulseLowText);
         if (te.dlg == 1) s += "  " + DirectionName(texts, te.ek);
-    } else if (te.ta != kTaEvent && p.ta.dtalt != 0) {
+    } else if (te.ta != kTaMessage && p.ta.dtalt != 0) {
         s += FormatText("  d=%1.3fs", {(te.dt - p.ta.dtalt) * 86400.0}, seps);
     }
     p.ta.dtalt = te.dt;
     const std::string status = StatusText(p, te);
     if (!status.empty()) s += "  " + status;
-    if (te.ta == kTaLineTelegram) s += "  " + TelegramName(p, ta);
+    if (te.ta == kTaTelegram) s += "  " + TelegramName(p, ta);
     return s;
 }
 
@@ -141,7 +129,7 @@ std::string ExportLine(const Program& p, const T_TeleAusgabe& ta) {
         const NumberSeparators seps = ProgramSeparators(p);
         const int words = std::min<int>(te.dlg, kImpWords - kImpulseStatusWord);
         for (int i = 0; i < words; ++i) s += field(ImpulseValueText(texts, te.imp[kImpulseStatusWord + i], seps));
-    } else if (te.ta == kTaLineTelegram) {
+    } else if (te.ta == kTaTelegram) {
         const TelHeader h = ReadTelHeader(p, te);
         s += number(h.tge) + number(h.st);
         if (h.isShort) return s + number(h.code);
@@ -155,11 +143,11 @@ std::string DataLine(const Program& p, T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
     const int format = p.einst.format;
     if (te.ta == kTaImpulses && format != kFormatByteSeries) return ImpulseLine(p, ta, k);
-    if (format == kFormatByteSeriesBits && te.ta == kTaLineTelegram && te.lg > p.av.ofs) {
+    if (format == kFormatByteSeriesBits && te.ta == kTaTelegram && te.lg > p.av.ofs) {
         return BinarySeriesLine(p, ta, k);
     }
-    if (te.ta == kTaEvent) return {};
-    if (te.stat <= 11 || te.ta == kTaInterfaceFrame || te.ta == kTaBytes || format == kFormatByteSeries) {
+    if (te.ta == kTaMessage) return {};
+    if (te.stat <= 11 || te.ta == kTaInterface || te.ta == kTaOutsideFrame || format == kFormatByteSeries) {
         return HexDumpLine(p, ta, k);
     }
     if (te.lg != 0) return DecodedTelLine(p, ta, k);
@@ -200,9 +188,9 @@ TelLine NextTelLine(Program& p, T_TeleAusgabe& ta) {
         return {ExportLine(p, ta), ta.tcl};
     }
     if (ta.znr == 1) {
-        if (te.ta == kTaLineTelegram && te.stat == kStatSound) LookUpElement(p, ta);
-        if (te.ta == kTaEvent || te.stat != kStatSound) return {HeadingLine(p, ta), ta.tcl};
-        if (p.einst.zeit && (te.ta == kTaBytes || te.ta == kTaLineTelegram || te.ta == kTaImpulses)) {
+        if (te.ta == kTaTelegram && te.stat == kStatSound) LookUpElement(p, ta);
+        if (te.ta == kTaMessage || te.stat != kStatSound) return {HeadingLine(p, ta), ta.tcl};
+        if (p.einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses)) {
             return {HeadingLine(p, ta), ta.tcl};
         }
         ++ta.znr;
@@ -214,13 +202,13 @@ int CountTelLines(const Program& p, const T_Telegramm& te) {
     const int h = te.stat != kStatSound || p.einst.zeit ? 1 : 0;
     const int format = p.einst.format;
     const int lg = std::clamp<int>(te.lg, 0, static_cast<int>(sizeof te.b));
-    if (te.ta == kTaEvent || format == kFormatExport) return 1;
+    if (te.ta == kTaMessage || format == kFormatExport) return 1;
     if (te.ta == 2) return te.stat == kStatModemChange || te.stat == kStatRtsChange ? 1 : h + 1;
     if (te.ta == kTaImpulses) return h + (te.dlg + 6) / 8;
-    if (format == kFormatByteSeriesBits && te.ta == kTaLineTelegram) {
+    if (format == kFormatByteSeriesBits && te.ta == kTaTelegram) {
         return h + std::max(0, lg + (p.ap.prot == 2 ? 10 : 0) - 5) / 6;
     }
-    if (format != kFormatByteSeries && te.ta != kTaInterfaceFrame && te.ta != kTaBytes && te.stat > 11) {
+    if (format != kFormatByteSeries && te.ta != kTaInterface && te.ta != kTaOutsideFrame && te.stat > 11) {
         return IsClockTelegram(te) ? h + 1 : h + 1 + ((te.sl & 7) > 5 ? 1 : 0);
     }
     return h + 1 + lg / 16;
@@ -230,8 +218,8 @@ std::string StatusText(const Program& p, const T_Telegramm& te) {
     const TextList& texts = p.av.TxtList;
     const std::string& direction = DirectionName(texts, te.ek);
     switch (te.stat) {
-        case kStatLineError: return direction + "  " + Txt(texts, kStatusText + kStatLineError);
-        case kStatMessage: return direction + "  " + OneLine(ShortStringToUtf8(te.s0, sizeof te.s0));
+        case kStatCyclicAnswerMissing: return direction + "  " + Txt(texts, kStatusText + kStatCyclicAnswerMissing);
+        case kStatText: return direction + "  " + OneLine(ShortStringToUtf8(te.s0, sizeof te.s0));
         case kStatModemChange: {
             std::string s = direction + Txt(texts, kStatusText + kStatModemChange);
             for (int n = 3; n >= 0; --n) {

@@ -13,6 +13,7 @@
 
 #include "core/foundation/app_records.h"
 #include "core/foundation/colour_index.h"
+#include "core/foundation/status_codes.h"
 #include "core/foundation/telegram_record.h"
 
 namespace vt8 {
@@ -28,8 +29,6 @@ enum OutputFormat : int32_t {
     kFormatExport = 7,
     kFormatByteSeriesBits = 8,
 };
-
-constexpr uint8_t kStatSound = 40;
 
 struct TelLine {
     std::string text;  // empty = no more lines

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/foundation/conversions.h"
+#include "core/foundation/status_codes.h"
 
 namespace vt8 {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr uint8_t kFixedStart = 0x10;
 constexpr uint8_t kVariableStart = 0x68;
-constexpr uint8_t kStatusSound = 40;
 constexpr int32_t kDirectMode = 2;
 
 std::string Upper(std::string_view s) {
@@ -187,7 +187,7 @@ uint8_t UserByte(const T_AllgVar& av, const T_Telegramm& te, int k) {
 }
 
 bool IsAcceptedFixedFrame(const T_AllgPar& ap, const T_Telegramm& te) {
-    return ap.prot == kDirectMode && FrameByte(te, 0) == kFixedStart && te.stat == kStatusSound;
+    return ap.prot == kDirectMode && FrameByte(te, 0) == kFixedStart && te.stat == kStatSound;
 }
 
 bool HasNoHeader(const T_AllgVar& av, const T_AllgPar& ap, const T_Telegramm& te) {

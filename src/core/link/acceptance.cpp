@@ -13,7 +13,7 @@
 #include "core/link/frame_receiver.h"
 #include "core/link/line_control.h"
 #include "core/link/send_engine.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "core/log/log_store.h"
 
 namespace vt8 {

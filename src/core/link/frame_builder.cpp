@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/foundation/status_codes.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/link/check_bits.h"
 
@@ -11,11 +12,6 @@ namespace vt8 {
 namespace {
 
 // Status and kind the builders give their frames.
-constexpr uint8_t kStatSound = 40;
-constexpr uint8_t kStatRawTelegram = 51;
-constexpr uint8_t kStatParameters = 53;
-constexpr uint8_t kStatDownload = 55;
-constexpr uint8_t kStatImpulses = 56;
 constexpr uint8_t kKindTelegram = 3;
 constexpr uint8_t kKindInterfaceFrame = 5;
 constexpr uint8_t kKindImpulses = 6;
@@ -137,7 +133,7 @@ void ShortTelegram(const T_AllgVar& av, const T_AllgPar& ap, const T_ComVar& cv,
 void ParameterFrame(const T_AllgPar& ap, const T_ComVar& cv1, T_Telegramm& te) {
     StartInterfaceFrame(cv1, kIfParameters, 0, 3 * kParameterBlockSize, 3 * kParameterBlockSize, te);
     te.ta = kKindInterfaceFrame;
-    te.stat = kStatParameters;
+    te.stat = kStatParametersAccepted;
     // Groups of bp.pdm: baud, modulation index, Hamming index (the program's
     // business, not sent), lock time, flank index, tolerance, Df, reserved.
     for (int g = 0; g < 3; ++g) {

@@ -6,7 +6,7 @@
 #include "core/link/acceptance.h"
 #include "core/link/channel.h"
 #include "core/link/line_control.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 
 namespace vt8 {
 

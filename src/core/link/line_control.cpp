@@ -1,8 +1,9 @@
 #include "core/link/line_control.h"
 
 #include "core/app/program.h"
+#include "core/display/port_event_record.h"
 #include "core/link/port_io.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "core/log/log_store.h"
 
 namespace vt8 {
@@ -10,33 +11,6 @@ namespace vt8 {
 namespace {
 
 constexpr int32_t kDirectMode = 2;
-constexpr int kPortEntryLength = 48;
-
-bool InterfaceMode(const Program& p) { return p.ap.prot == 0 || p.ap.prot == 1; }
-
-// The per-direction counters, the channel's function, the mode and the bauds,
-// in the long view of an entry.
-void FillPortEntry(Program& p, const T_ComVar& c, T_Telegramm& te) {
-    te.lg = kPortEntryLength;
-    for (int i = 0; i < 2; ++i) {
-        if (const T_RiZaehler* z = p.Counter(te.ek + i)) {
-            te.lng[2 * i] = z->anz;
-            te.lng[2 * i + 1] = z->fehl;
-        }
-    }
-    if (const T_RiZaehler* z = p.Counter(te.ek + 2)) te.lng[4] = z->anz;
-    te.lng[5] = c.bp.fkt;
-    te.lng[6] = p.ap.prot;
-    te.lng[7] = p.ap.vka;
-    if (InterfaceMode(p)) {
-        te.lng[8] = c.bp.pdm[0][0];
-        te.lng[9] = c.bp.pdm[1][0];
-        te.lng[10] = c.bp.pdm[2][0];
-    } else {
-        te.lng[8] = c.bp.baud;
-    }
-}
-
 // Functions 2 and 3 switch RTS around each frame; in direct mode that is
 // worth seeing in the log.
 bool LogsRts(const Program& p, const T_ComVar& c) {
@@ -60,10 +34,7 @@ void WriteLineState(Program& p, T_ComVar& c, uint8_t code, uint8_t value) {
     switch (code) {
         case kStatPortOpened:
         case kStatPortClosed:
-            te.ta = kTaMessage;
-            te.ek = c.em.enr;
-            te.st = static_cast<uint8_t>(c.bp.cnr);
-            FillPortEntry(p, c, te);
+            FillPortEventRecord(p, c, code == kStatPortOpened, te);
             break;
         case kStatRtsChange:
             te.ta = kTaLineState;

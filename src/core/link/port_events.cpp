@@ -7,7 +7,7 @@
 #include "core/link/line_control.h"
 #include "core/link/port_io.h"
 #include "core/link/port_recovery.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 
 namespace vt8 {
 

@@ -6,7 +6,7 @@
 #include "core/foundation/time_base.h"
 #include "core/link/channel.h"
 #include "core/link/port_io.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 
 namespace vt8 {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Status codes (T_Telegramm.stat) and entry kinds (T_Telegramm.ta) the link
-// engine writes. Status 40 is a sound telegram, lower values are defects,
+// Status codes (T_Telegramm.stat) and entry kinds (T_Telegramm.ta), shared by
+// the link engine, the log and the display. Status 40 is a sound telegram, lower values are defects,
 // higher values events; the display text of status s is catalogue text 432 + s.
 #include <cstdint>
 
@@ -25,6 +25,7 @@ inline constexpr uint8_t kStatGlobalStation = 30;
 inline constexpr uint8_t kStatStation = 31;
 inline constexpr uint8_t kStatShortCode = 32;
 inline constexpr uint8_t kStatSound = 40;
+inline constexpr uint8_t kStatCyclicAnswerMissing = 35;
 inline constexpr uint8_t kStatStationPolling = 42;
 inline constexpr uint8_t kStatModemChange = 43;
 inline constexpr uint8_t kStatRepeatRequest = 44;
@@ -32,9 +33,12 @@ inline constexpr uint8_t kStatRefusedCyclic = 46;
 inline constexpr uint8_t kStatPortOpened = 48;
 inline constexpr uint8_t kStatPortClosed = 49;
 inline constexpr uint8_t kStatRtsChange = 50;
+inline constexpr uint8_t kStatRawTelegram = 51;
 inline constexpr uint8_t kStatFileBlockAccepted = 52;
 inline constexpr uint8_t kStatParametersAccepted = 53;
 inline constexpr uint8_t kStatText = 54;
+inline constexpr uint8_t kStatDownload = 55;
+inline constexpr uint8_t kStatImpulses = 56;
 
 // Entry kinds.
 inline constexpr uint8_t kTaOutsideFrame = 0;
