@@ -6,10 +6,10 @@
 
 #include "core/foundation/clock.h"
 #include "core/foundation/host.h"
+#include "core/foundation/tdatetime.h"  // kMsPerDay
 
 namespace vt8 {
 
-inline constexpr uint32_t kMsPerDay = 86400000;
 inline constexpr uint32_t kInitialMsPerTick = 60;  // msjetick until measured
 inline constexpr uint32_t kMinMsPerTick = 45;
 inline constexpr uint32_t kMaxMsPerTick = 70;
