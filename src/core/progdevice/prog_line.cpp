@@ -97,10 +97,11 @@ void SendByte(Program& p, uint8_t b) {
 }
 
 std::optional<uint8_t> ReceiveByte(Program& p, ProgDevice& d, uint32_t ticks) {
+    if (RingEmpty(d.ring)) PollPort(p, d);
+    if (!RingEmpty(d.ring)) return RingTake(d.ring);
     Host& host = *p.host;
     const uint32_t start = host.msCounter();
     const uint32_t limit = TicksToMs(p.av, ticks);
-    PollPort(p, d);
     while (RingEmpty(d.ring)) {
         if (Elapsed(host, start) >= limit) return std::nullopt;
         Delay(host, 25);

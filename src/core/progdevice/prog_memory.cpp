@@ -75,20 +75,23 @@ int BlockWrite(Program& p, ProgDevice& d, uint16_t& count) {
             lastActivity = host.msCounter();
         }
         PollPort(p, d);
-        const std::optional<uint8_t> b = RingTake(d.ring);
-        if (!b) {
+        if (RingEmpty(d.ring)) {
             host.sleepMs(10);
             Delay(host, 5);
             continue;
         }
         lastActivity = host.msCounter();
-        if (echoed < length) {
-            if (*b != data[echoed]) mismatch = true;
-            if (++echoed == length) SendByte(p, kAck);
-        } else if (*b == kAck) {
-            acknowledged = true;
-            break;
+        // Everything received so far, without waiting.
+        while (const std::optional<uint8_t> b = RingTake(d.ring)) {
+            if (echoed < length) {
+                if (*b != data[echoed]) mismatch = true;
+                if (++echoed == length) SendByte(p, kAck);
+            } else if (*b == kAck) {
+                acknowledged = true;
+                break;
+            }
         }
+        if (acknowledged) break;
     }
     SwitchLine(p, kProgCommandLine);
     count = static_cast<uint16_t>(echoed);
