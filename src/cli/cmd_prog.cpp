@@ -178,7 +178,11 @@ int RunProg(const Args& args) {
 
     ProgDevice d;
     d.pollsPort = true;
-    d.log.onLine = [](const std::string& line) {
+    bool headingShown = false;
+    d.log.onLine = [&d, &headingShown](const std::string& line) {
+        // The dump's column heading stands above the memo in the window.
+        if (!d.lblAdr.empty() && !headingShown) std::printf("%s\n", d.lblAdr.c_str());
+        headingShown = !d.lblAdr.empty();
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };

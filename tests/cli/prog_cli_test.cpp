@@ -89,6 +89,7 @@ TEST(ProgCli, ReadsComparesShowsAndPrintsStationParameters) {
 
     ProgramRun show = RunCli({"prog", "--lang", "usa", "show", file});
     EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("\nAddr     0   1   2"), std::string::npos) << show.out;
     EXPECT_NE(show.out.find("\nEFF0    14  14  19  19  28  42  09  13  01  00"), std::string::npos) << show.out;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "core/foundation/shared_routines.h"
 #include "core/progdevice/prog_commands.h"
@@ -262,6 +263,26 @@ TEST(ProgDevice, ImageAdjustmentsBeforeWriting) {
         for (size_t i = 0; i < c.length; ++i)
             EXPECT_EQ(image.data[i], static_cast<int>(i) == c.clearedIndex ? 0 : before[i]) << i;
         EXPECT_EQ(image.header.sum, FwpChecksum(image.data.data(), c.length));
+    }
+}
+
+TEST(StationSimulator, NoiseAndHalfCommandsNeverTakeItOutOfItsMemory) {
+    std::mt19937 rng(7);
+    const std::string pieces[] = {"X", "IB\r", "IA\r", "fpFFF0~0020\r", "flFFFF~0001\r", "fp0000~2001\r",
+                                  "flE800~0010\r", "fpE800~0004\r", "\x06", "~~~~", "\r"};
+    StationSim sim;
+    uint32_t now = 0;
+    for (int round = 0; round < 20000; ++round) {
+        if (rng() % 3 == 0) {
+            for (char c : pieces[rng() % std::size(pieces)]) SimReceive(sim, static_cast<uint8_t>(c), now);
+        } else {
+            SimReceive(sim, static_cast<uint8_t>(rng()), now);
+        }
+        now += rng() % 600;
+        while (SimNextAction(sim, now).kind != SimAction::None) {
+        }
+        ASSERT_EQ(sim.memory.size(), 0x10000u);
+        ASSERT_LE(sim.command.size(), 32u);
     }
 }
 

@@ -17,6 +17,12 @@ constexpr size_t kLargestFwpFile = kFwpHeaderSize + 0xFFFF;
 std::optional<uint32_t> ParseHexPart(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return ParseHexDigits(s);
+}
+
+}  // namespace
+
+std::optional<uint32_t> ParseHexDigits(std::string_view s) {
     if (s.empty() || s.size() > 8) return std::nullopt;
     uint32_t v = 0;
     for (char c : s) {
@@ -29,8 +35,6 @@ std::optional<uint32_t> ParseHexPart(std::string_view s) {
     }
     return v;
 }
-
-}  // namespace
 
 const char* FwpErrorText(FwpError e) {
     switch (e) {

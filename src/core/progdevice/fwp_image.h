@@ -73,6 +73,9 @@ std::string FwpFileBytes(const FwpImage& image);
 // leaves a half-written file in place of a good one.
 bool WriteFwpFile(const std::string& path, const FwpImage& image);
 
+// 1..8 hexadecimal digits and nothing else.
+std::optional<uint32_t> ParseHexDigits(std::string_view s);
+
 // An address range "SSSS-EEEE" (hexadecimal, blanks around the parts allowed)
 // with s <= e <= 0xFFFF and at most 8192 bytes.
 struct AddressRange {

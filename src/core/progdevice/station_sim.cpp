@@ -33,17 +33,9 @@ void EndTransfer(StationSim& sim, uint32_t pauseMs, std::string_view reply) {
 }
 
 std::optional<uint16_t> Hex4(std::string_view s) {
-    if (s.size() != 4) return std::nullopt;
-    uint16_t v = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else return std::nullopt;
-        v = static_cast<uint16_t>(v * 16 + d);
-    }
-    return v;
+    const std::optional<uint32_t> v = s.size() == 4 ? ParseHexDigits(s) : std::nullopt;
+    if (!v) return std::nullopt;
+    return static_cast<uint16_t>(*v);
 }
 
 void Execute(StationSim& sim, const std::string& cmd, uint32_t nowMs) {
