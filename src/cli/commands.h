@@ -18,6 +18,8 @@ struct Command {
 const std::vector<Command>& Commands();
 
 int RunText(const Args& args);
+int RunProg(const Args& args);
+int RunStationSimulator(const Args& args);
 
 // Exit codes shared by the subcommands.
 inline constexpr int kExitOk = 0;

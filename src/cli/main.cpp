@@ -11,6 +11,8 @@ namespace vt8::cli {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"text", "print catalogue texts by number", RunText},
+        {"prog", "programming device: station memory and FWP files", RunProg},
+        {"stationsim", "simulated station programming interface on a port", RunStationSimulator},
     };
     return commands;
 }

@@ -1,0 +1,56 @@
+#pragma once
+// The line primitives of the programming device on channel 1's port: bytes
+// with time-outs, echoed commands, the station's reply line, the connect, and
+// the switch between the command line (300 baud, 7E2) and the block transfer
+// line (9600 baud, 8E2).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/link/port_io.h"
+
+namespace vt8 {
+
+struct Program;
+struct ProgDevice;
+struct T_AllgVar;
+
+inline constexpr LineSettings kProgCommandLine{300, 7, 2, 2};
+inline constexpr LineSettings kProgTransferLine{9600, 8, 2, 2};
+inline constexpr uint8_t kAck = 0x06;
+
+// Time-outs in ticks.
+inline constexpr uint32_t kEchoTicks = 30;
+inline constexpr uint32_t kFirstReplyTicks = 800;
+inline constexpr uint32_t kFirstReplyTicksTest = 300;
+inline constexpr uint32_t kBlockByteTicks = 50;
+// A reply line longer than this is not a station's answer but noise.
+inline constexpr size_t kMaxReplyLine = 255;
+
+// Milliseconds for a span of ticks at the measured tick length.
+uint32_t TicksToMs(const T_AllgVar& av, uint32_t ticks);
+
+// Bytes below 32 and above 127 as "#" and the decimal code.
+std::string PrintableForm(std::string_view bytes);
+
+// Moves what channel 1's port has received into the ring (when the device
+// reads the port itself).
+void PollPort(Program& p, ProgDevice& d);
+
+void SendByte(Program& p, uint8_t b);
+// The next received byte, or nothing when none came within `ticks`.
+std::optional<uint8_t> ReceiveByte(Program& p, ProgDevice& d, uint32_t ticks);
+void WaitTicks(Program& p, uint32_t ticks);
+// Sends text character by character, each echoed within 30 ticks. Succeeds
+// when every echo came and equals what was sent.
+bool EchoedCommand(Program& p, ProgDevice& d, std::string_view text);
+// Collects the station's answer up to its line feed.
+bool ReplyLine(Program& p, ProgDevice& d);
+// "X" echoed, then one further byte.
+bool Connect(Program& p, ProgDevice& d);
+// Puts channel 1's port on the transfer or command line once what it is
+// still sending has gone out.
+bool SwitchLine(Program& p, const LineSettings& settings);
+
+}  // namespace vt8
