@@ -13,7 +13,7 @@
 #include "core/progdevice/prog_device.h"
 #include "core/progdevice/prog_line.h"
 #include "core/progdevice/station_params.h"
-#include "platform/device_port.h"
+#include "platform/serial_port_io.h"
 
 namespace vt8::cli {
 
@@ -167,7 +167,7 @@ int RunProg(const Args& args) {
             return kExitUsage;
         }
     }
-    platform::DevicePort port([path](int) { return path; });
+    platform::SerialPortIo port([path](int) { return path; });
     if (!path.empty()) {
         if (!port.open(com, kProgCommandLine, error)) {
             std::fprintf(stderr, "vantor8-cli prog: %s\n", error.c_str());

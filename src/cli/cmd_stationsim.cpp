@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "core/progdevice/prog_line.h"
 #include "core/progdevice/station_sim.h"
-#include "platform/device_port.h"
+#include "platform/serial_port_io.h"
 #include "platform/system_clock.h"
 
 namespace vt8::cli {
@@ -67,7 +67,7 @@ int RunStationSimulator(const Args& args) {
         std::fprintf(stderr, "vantor8-cli stationsim: %s: %s\n", fwp.c_str(), error.c_str());
         return kExitFailure;
     }
-    platform::DevicePort port([&device](int) { return device; });
+    platform::SerialPortIo port([&device](int) { return device; });
     if (!port.open(0, kProgCommandLine, error)) {
         std::fprintf(stderr, "vantor8-cli stationsim: %s\n", error.c_str());
         return kExitFailure;

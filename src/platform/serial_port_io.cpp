@@ -15,10 +15,13 @@ SerialSettings ToSerial(const LineSettings& s) {
 
 }  // namespace
 
+SerialPortIo::SerialPortIo(PortMap map)
+    : deviceOf_([m = std::move(map)](int n) { return m.device(n); }) {}
+
 bool SerialPortIo::open(int comNumber, const LineSettings& settings, std::string& error) {
-    const std::string device = map_.device(comNumber);
+    const std::string device = deviceOf_(comNumber);
     if (device.empty()) {
-        error = map_.displayText(comNumber) + ": no device for this port number";
+        error = "COM " + std::to_string(comNumber) + ": no device for this port number";
         return false;
     }
     const PortOutcome o = port_.open(device, ToSerial(settings));
@@ -80,6 +83,6 @@ void SerialPortIo::setDtr(bool on) {
     if (port_.isOpen()) port_.setDtr(on);
 }
 
-bool SerialPortIo::exists(int comNumber) { return portDeviceExists(map_.device(comNumber)); }
+bool SerialPortIo::exists(int comNumber) { return portDeviceExists(deviceOf_(comNumber)); }
 
 }  // namespace vt8::platform

@@ -1,6 +1,9 @@
 #pragma once
 // The channels' port interface on a real serial port: port numbers become
 // devices through the port map.
+#include <functional>
+#include <string>
+
 #include "core/link/port_io.h"
 #include "platform/port_map.h"
 #include "platform/serial_port.h"
@@ -9,7 +12,13 @@ namespace vt8::platform {
 
 class SerialPortIo : public PortIo {
 public:
-    explicit SerialPortIo(PortMap map) : map_(std::move(map)) {}
+    using DeviceOf = std::function<std::string(int comNumber)>;
+
+    // Port numbers become devices through the port map.
+    explicit SerialPortIo(PortMap map);
+    // Port numbers become devices through a function, e.g. every number to
+    // the one device a command line names.
+    explicit SerialPortIo(DeviceOf deviceOf) : deviceOf_(std::move(deviceOf)) {}
 
     bool open(int comNumber, const LineSettings& settings, std::string& error) override;
     void close() override { port_.close(); }
@@ -28,7 +37,7 @@ public:
     const SerialPort& port() const { return port_; }
 
 private:
-    PortMap map_;
+    DeviceOf deviceOf_;
     SerialPort port_;
     // Kept for a port that opens later: RTS and DTR are set before opening.
     bool rts_ = false;

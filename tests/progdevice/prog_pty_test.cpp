@@ -4,7 +4,7 @@
 
 #include "core/progdevice/prog_commands.h"
 #include "core/progdevice/station_params.h"
-#include "platform/device_port.h"
+#include "platform/serial_port_io.h"
 #include "progdevice/prog_test_support.h"
 #include "support/settings_fixtures.h"
 
@@ -15,7 +15,7 @@ TEST(ProgDeviceOverPty, ReadWriteCompareAndStationParameters) {
     PtyCable cable;
     StationSim sim;
     for (uint32_t a = 0xE800; a < 0xEFF0; ++a) sim.memory[a] = static_cast<uint8_t>(a ^ (a >> 8));
-    platform::DevicePort stationPort([&cable](int) { return cable.end2(); });
+    platform::SerialPortIo stationPort([&cable](int) { return cable.end2(); });
     std::string error;
     ASSERT_TRUE(stationPort.open(1, kProgCommandLine, error)) << error;
     std::atomic<bool> stop{false};
@@ -27,7 +27,7 @@ TEST(ProgDeviceOverPty, ReadWriteCompareAndStationParameters) {
 
     RealHost host;
     auto p = ProgramWithCatalogue(host);
-    platform::DevicePort port([&cable](int) { return cable.end1(); });
+    platform::SerialPortIo port([&cable](int) { return cable.end1(); });
     ASSERT_TRUE(port.open(1, kProgCommandLine, error)) << error;
     p->com1.pCp = &port;
     ProgDevice d;

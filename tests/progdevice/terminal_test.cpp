@@ -4,7 +4,7 @@
 #include "core/foundation/channel_records.h"
 #include "core/progdevice/prog_line.h"
 #include "core/progdevice/terminal.h"
-#include "platform/device_port.h"
+#include "platform/serial_port_io.h"
 #include "support/pty_pair.h"
 
 namespace vt8::test {
@@ -28,7 +28,7 @@ TEST(Terminal, EndlessTextIsBounded) {
 
 TEST(Terminal, TypedKeysGoToThePortAsBytes) {
     PtyPair pty;
-    platform::DevicePort port([&pty](int) { return pty.slavePath(); });
+    platform::SerialPortIo port([&pty](int) { return pty.slavePath(); });
     std::string error;
     ASSERT_TRUE(port.open(1, kProgCommandLine, error)) << error;
     T_LedVar led{2, 0};
