@@ -95,6 +95,23 @@ TEST_F(LogCommands, OpeningALogWhileOnlineAsksFirst) {
     EXPECT_EQ(p->recent.front(), Data("other.lg8"));
 }
 
+TEST_F(LogCommands, SavingTheLogAsAnotherFileAsksWhileOnline) {
+    StartRunning();
+    p->com1.bp.cnr = 1;
+    GoOnline(*p);
+    host.answers = {NoticeAnswer::No};
+    EXPECT_FALSE(SaveLogCommand(*p, Data("copy.lg8")));
+    EXPECT_FALSE(std::filesystem::exists(Data("copy.lg8")));
+    EXPECT_TRUE(p->einst.online);
+
+    host.answers = {NoticeAnswer::Yes};
+    EXPECT_TRUE(SaveLogCommand(*p, Data("copy.lg8")));
+    EXPECT_FALSE(p->einst.online);
+    EXPECT_EQ(HeaderState(Data("copy.lg8")), kLogClosed);
+    EXPECT_EQ(p->av.dtlog, Data("Vt8Log.lg8")) << "the log stays the log";
+    EXPECT_EQ(p->recent.front(), Data("copy.lg8"));
+}
+
 TEST_F(LogCommands, TheDailyLogSwitchesAtMidnight) {
     T_Einst e = BuiltInSettings(1);
     e.opt[kOptDailyLog] = true;
