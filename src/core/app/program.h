@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/app/window_hooks.h"
 #include "core/display/element_texts.h"
 #include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
@@ -62,6 +64,9 @@ struct Program {
 
     T_SeTeBlock seTe{};  // send telegrams, slots 1..12
     T_SeLiBlock seLi{};  // send lists, slots 1..12
+
+    WindowHooks window;               // what the logic asks of the main window
+    std::vector<std::string> recent;  // recently used files, most recent first, at most 6
 
     // Channel n (1 or 2); nullptr for any other n.
     T_PComVar Channel(int n);

@@ -43,9 +43,14 @@ void RunTick(Program& p, const TickHooks& hooks) {
     if (p.av.Tick == p.av.OpenUhr) Call(hooks.delayedStartUp);
     ++p.av.Tick;
     if (p.av.Tick % 32 == 5 && p.einst.online && p.av.logerr) {
-        Call(hooks.goOffline);
-        p.host->notice(Txt(p.av.TxtList, kTextLogFailed), NoticeSymbol::Error, NoticeButtons::Ok);
-        p.av.logerr = false;
+        if (hooks.logFailed) {
+            p.av.logerr = false;  // so that a failure of the new log is seen
+            hooks.logFailed();
+        } else {
+            Call(hooks.goOffline);
+            p.host->notice(Txt(p.av.TxtList, kTextLogFailed), NoticeSymbol::Error, NoticeButtons::Ok);
+            p.av.logerr = false;
+        }
     }
 }
 

@@ -15,6 +15,9 @@ struct TickHooks {
     std::function<void()> refreshView;    // draw from the online view's buffer
     std::function<void()> delayedStartUp; // Tick reached OpenUhr (the hook moves OpenUhr on)
     std::function<void()> goOffline;      // go offline and show it; the log failed
+    // When set, takes the place of goOffline and the tick's own notice: it
+    // goes offline, tells the user and continues in a new log.
+    std::function<void()> logFailed;
 };
 
 // One tick: clock check, tick length, both channels, the view, the delayed
