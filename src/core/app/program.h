@@ -14,6 +14,7 @@
 #include "core/foundation/host.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/time_base.h"
+#include "core/link/interface_download.h"
 #include "core/log/log_store.h"
 #include "core/send/send_records.h"
 
@@ -60,6 +61,8 @@ struct Program {
 
     T_SeTeBlock seTe{};  // send telegrams, slots 1..12
     T_SeLiBlock seLi{};  // send lists, slots 1..12
+
+    InterfaceDownload download;  // a file going to the line interface
 
     // Channel n (1 or 2); nullptr for any other n.
     T_PComVar Channel(int n);
