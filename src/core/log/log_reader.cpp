@@ -1,5 +1,6 @@
 #include "core/log/log_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 
@@ -12,11 +13,6 @@
 namespace vt8 {
 
 namespace {
-
-struct Position {
-    int32_t page;
-    int32_t cur;
-};
 
 // A damaged file could fail every page; one notice per opening is enough.
 void ShowReadError(Program& p) {
@@ -62,21 +58,68 @@ void KeepOnChain(LogReader& r) {
     if (o != r.cur || (OnEmpty(r) && r.cur != kPageHeadSize)) r.cur = r.newest;
 }
 
-Position Here(const LogReader& r) { return {r.pageNr, r.cur}; }
-
-void GoBack(Program& p, const Position& pos) {
-    LogReader& r = p.log.rd;
-    if (r.pageNr != pos.page) LoadPage(p, pos.page);
-    r.cur = pos.cur;
-    KeepOnChain(r);
-}
-
 int32_t PageAfter(const Program& p, int32_t n) { return (n + 1) % p.log.st.pageCount; }
 int32_t PageBefore(const Program& p, int32_t n) {
     return (n + p.log.st.pageCount - 1) % p.log.st.pageCount;
 }
 
+// Pages in use, counted from the oldest page to the write page.
+int32_t PagesInUse(const LogStore& s) {
+    return (s.st.writePage - s.st.oldestPage + s.st.pageCount) % s.st.pageCount + 1;
+}
+
+// The first number of page n, counted from the log's first number; -1 when
+// the page holds no entry or its head cannot be believed.
+int64_t PageFirstRelative(const Program& p, int32_t n) {
+    const LogStore& s = p.log;
+    T_PageHead h{};
+    if (n == s.st.writePage) {
+        if (EntryLga(s.page, kPageHeadSize) == 0) return -1;
+        h = PageHeadOf(s.page);
+    } else if (!ReadAllAt(s.rd.fd, &h, sizeof h, PageOffset(n))) {
+        return -1;
+    }
+    const int64_t rel = int64_t{h.firstNr} - s.st.firstNr;
+    return rel >= 0 && rel <= int64_t{s.st.lastNr} - s.st.firstNr ? rel : -1;
+}
+
+// Stands on the entry whose number is the log's first number + rel, or the
+// nearest one after it. Numbers rise from page to page round the ring, so a
+// binary search over the page heads finds the page; a head that cannot be
+// believed (a damaged file) only makes the landing less exact.
+void SeekRelative(Program& p, int64_t rel) {
+    LogReader& r = p.log.rd;
+    const int32_t oldest = p.log.st.oldestPage;
+    const int32_t pageCount = p.log.st.pageCount;
+    int32_t lo = 0;
+    int32_t hi = PagesInUse(p.log) - 1;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo + 1) / 2;
+        const int64_t first = PageFirstRelative(p, (oldest + mid) % pageCount);
+        if (first >= 0 && first <= rel) lo = mid;
+        else hi = mid - 1;
+    }
+    r.endPage = p.log.st.writePage;
+    LoadPage(p, (oldest + lo) % pageCount);
+    r.cur = kPageHeadSize;
+    if (OnEmpty(r)) {
+        if (!ReaderNext(p)) ReaderPrev(p);
+        return;
+    }
+    while (r.cur != r.newest && int64_t{EntryAt(r.page, r.cur).nr} - p.log.st.firstNr < rel)
+        r.cur += EntryLga(r.page, r.cur);
+}
+
 }  // namespace
+
+ReaderPos ReaderTell(const Program& p) { return {p.log.rd.pageNr, p.log.rd.cur}; }
+
+void ReaderRestore(Program& p, const ReaderPos& pos) {
+    LogReader& r = p.log.rd;
+    if (r.pageNr != pos.page) LoadPage(p, pos.page);
+    r.cur = pos.cur;
+    KeepOnChain(r);
+}
 
 void ReaderOpen(Program& p) {
     LogReader& r = p.log.rd;
@@ -110,7 +153,7 @@ void ReaderToFirst(Program& p) {
 
 bool ReaderNext(Program& p) {
     LogReader& r = p.log.rd;
-    const Position start = Here(r);
+    const ReaderPos start = ReaderTell(p);
     // Each pass either returns or moves on by a page: empty (damaged) pages
     // are passed over, and the walk cannot go round the ring more than once.
     for (int32_t pass = 0; pass <= p.log.st.pageCount; ++pass) {
@@ -139,13 +182,13 @@ bool ReaderNext(Program& p) {
         r.cur = kPageHeadSize;
         if (!OnEmpty(r)) return true;
     }
-    GoBack(p, start);
+    ReaderRestore(p, start);
     return false;
 }
 
 bool ReaderPrev(Program& p) {
     LogReader& r = p.log.rd;
-    const Position start = Here(r);
+    const ReaderPos start = ReaderTell(p);
     for (int32_t pass = 0; pass <= p.log.st.pageCount; ++pass) {
         if (r.cur != kPageHeadSize) {
             r.cur -= EntryLgv(r.page, r.cur);
@@ -156,7 +199,7 @@ bool ReaderPrev(Program& p) {
         r.cur = r.newest;
         if (!OnEmpty(r)) return true;
     }
-    GoBack(p, start);
+    ReaderRestore(p, start);
     return false;
 }
 
@@ -165,10 +208,10 @@ bool ReaderEntryPasses(const Program& p) {
 }
 
 bool ReaderNextPassing(Program& p) {
-    const Position start = Here(p.log.rd);
+    const ReaderPos start = ReaderTell(p);
     while (ReaderNext(p))
         if (ReaderEntryPasses(p)) return true;
-    GoBack(p, start);
+    ReaderRestore(p, start);
     return false;
 }
 
@@ -182,6 +225,13 @@ bool ReaderPrevPassing(Program& p) {
 
 void ReaderMove(Program& p, int64_t count) {
     const bool filtered = count > -5000 && count < 5000;
+    const T_Telegramm here = ReaderEntry(p);
+    if (!filtered && here.lga != 0) {
+        const int64_t last = int64_t{p.log.st.lastNr} - p.log.st.firstNr;
+        const int64_t rel = int64_t{here.nr} - p.log.st.firstNr + count;
+        SeekRelative(p, std::clamp<int64_t>(rel, 0, last));
+        return;
+    }
     for (int64_t i = 0; i < count; ++i)
         if (!(filtered ? ReaderNextPassing(p) : ReaderNext(p))) return;
     for (int64_t i = 0; i > count; --i)

@@ -43,8 +43,19 @@ bool ReaderNextPassing(Program& p);
 bool ReaderPrevPassing(Program& p);
 
 // Moves by count entries: passing entries for |count| < 5000, every entry
-// otherwise; stops at either end.
+// otherwise; stops at either end. Long moves go by entry number through the
+// page heads, so their cost does not grow with the size of the log.
 void ReaderMove(Program& p, int64_t count);
+
+// A place of the reader to come back to.
+struct ReaderPos {
+    int32_t page = 0;
+    int32_t cur = kPageHeadSize;
+};
+ReaderPos ReaderTell(const Program& p);
+// Back to pos; when its page was overwritten meanwhile, to the nearest entry
+// still there.
+void ReaderRestore(Program& p, const ReaderPos& pos);
 
 // The current entry (lga 0 when there is none) and whether it passes the
 // output filter.
