@@ -228,6 +228,7 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
     host.onMessage = [&p](HostMessage m, intptr_t w, intptr_t) {
         if (m == HostMessage::EngineStep) RunEngineMessage(p, w);
     };
+    host.onTimer = [&p](uint32_t id, intptr_t tag) { OnSenderTimer(p, id, tag); };
 
     StartupEnvironment env{platform::ThisProgramsFolders(), slot.slot(), platform::DefaultLanguage(), *storage,
                            words};

@@ -99,7 +99,9 @@ TEST_F(Acceptance, DirectModeStatusCodes) {
 
 TEST_F(Acceptance, StationsAreSearchedFromTheLastEntryDown) {
     prog.com1.bp.st = {{1, 7, 7}, 3};
-    Emulate(1, 0);
+    // A polling central station keeps the index for its answers (a
+    // spontaneous one always answers on index 0).
+    Emulate(1, 1);
     EXPECT_EQ(Accept(Long(7, 0x41, 3, 2)), kStatSound);
     EXPECT_EQ(prog.com1.se.usi, 2);
     // A count from a file beyond the list does not lead past it.

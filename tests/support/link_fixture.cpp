@@ -43,6 +43,9 @@ void LinkTest::SetMode(int prot) {
     prog.com1.bp.cnr = 1;
     prog.com2.bp.cnr = 2;
     OpenAllChannels(prog);
+    // The line interface counts as parameterised: these tests watch what
+    // arrives, and the engine's own frames would only be in the way.
+    prog.com1.se.pdmstrt = 0;
     logged.clear();
     host.takePosted();
 }

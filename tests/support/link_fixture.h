@@ -25,7 +25,8 @@ protected:
     LinkTest();
 
     // Protocol mode, with both channels (ports 1 and 2) opened for it; the
-    // log and the posted messages start empty.
+    // log and the posted messages start empty, and a line interface counts
+    // as parameterised.
     void SetMode(int prot);
     // Bytes arrive at a channel's port and its data event runs.
     void Arrive(T_ComVar& c, const Bytes& bytes, uint8_t lineErrors = 0);

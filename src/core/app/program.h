@@ -17,6 +17,7 @@
 #include "core/foundation/host.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/time_base.h"
+#include "core/link/interface_download.h"
 #include "core/log/log_store.h"
 #include "core/send/send_records.h"
 
@@ -67,6 +68,7 @@ struct Program {
 
     WindowHooks window;               // what the logic asks of the main window
     std::vector<std::string> recent;  // recently used files, most recent first, at most 6
+    InterfaceDownload download;       // a file going to the line interface
 
     // Channel n (1 or 2); nullptr for any other n.
     T_PComVar Channel(int n);

@@ -4,6 +4,7 @@
 #include "core/foundation/catalogue.h"
 #include "core/foundation/time_base.h"
 #include "core/link/channel.h"
+#include "core/send/send_control.h"
 
 namespace vt8 {
 
@@ -21,7 +22,10 @@ void CheckClock(Program& p, const TickHooks& hooks) {
     p.av.syszt = p.host->localTime();
     if (p.av.syszt.wMinute == p.av.min) return;
     p.av.min = p.av.syszt.wMinute;
-    if (p.av.anstzeit) Call(hooks.clockTriggers);
+    if (p.av.anstzeit) {
+        RunClockTriggers(p, p.av.min);
+        Call(hooks.clockTriggers);
+    }
     if (dailyLog && p.av.syszt.wHour == 0 && p.av.syszt.wMinute == 0) Call(hooks.newDayLog);
 }
 

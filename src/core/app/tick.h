@@ -10,7 +10,7 @@ struct Program;
 // Work of the tick that lives with the main window or is added later. The
 // host fills in what it has; an empty hook is skipped.
 struct TickHooks {
-    std::function<void()> clockTriggers;  // the minute changed and some definition runs on the clock
+    std::function<void()> clockTriggers;  // after the clock triggers ran (the minute changed)
     std::function<void()> newDayLog;      // 00:00 with the daily-log option: the new day's log file
     std::function<void()> refreshView;    // draw from the online view's buffer
     std::function<void()> delayedStartUp; // Tick reached OpenUhr (the hook moves OpenUhr on)

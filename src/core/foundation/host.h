@@ -15,7 +15,7 @@ enum class HostMessage : int {
     EngineStep = 1027,     // wParam: channel number 1 or 2 (send engine step)
     ViewRebuild = 1028,    // wParam: rebuild code of the view
     LanguageReload = 1030,
-    ListProgress = 1034,   // after each pass of a send list
+    ListProgress = 1034,   // after each pass of a send list; wParam: list slot 1..12, lParam: its hwnd
 };
 
 enum class NoticeSymbol { Information, Warning, Error, Question };

@@ -104,7 +104,7 @@ void InitChannel(Program& p, T_ComVar& c) {
 
     se.sim = EmulatorFunction(p, bp);
     if (bp.st.anz == 0) bp.st.anz = 1;
-    PrepareRepetitionStores(c);
+    PrepareRepetitionStores(p, c);
     std::memset(em.tfk, 31, sizeof em.tfk);
     se.spzt = bp.spzt + 1;
     se.akt = 0;
@@ -215,11 +215,7 @@ void ChannelTick(Program& p, T_ComVar& c) {
     if (FrameTimedOut(c, p.host->msCounter())) CompleteFrame(p, c);
     CheckModemLines(p, c);
     ProbeLostPort(p, c);
-    if (c.se.open && (c.se.akt <= 0 || TickReached(p.av.Tick, c.se.u1))) {
-        c.se.akt = 1;
-        EngineStep(p, c);
-        c.se.akt = 0;
-    }
+    EngineStep(p, c);  // it keeps its own guard against running nested
 }
 
 void RunEngineMessage(Program& p, intptr_t channel) {
