@@ -16,7 +16,7 @@
 #include "core/link/link_test.h"
 #include "core/link/port_events.h"
 #include "core/link/send_engine.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "platform/serial_port_io.h"
 #include "support/fake_clock.h"
 #include "support/pty_pair.h"

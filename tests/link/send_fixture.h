@@ -9,7 +9,7 @@
 
 #include "core/link/channel.h"
 #include "core/link/send_engine.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "support/link_fixture.h"
 
 namespace vt8::test {

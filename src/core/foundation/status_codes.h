@@ -29,7 +29,6 @@ inline constexpr uint8_t kStatGlobalStation = 30;
 inline constexpr uint8_t kStatStation = 31;
 inline constexpr uint8_t kStatShortCode = 32;
 inline constexpr uint8_t kStatSound = 40;
-inline constexpr uint8_t kStatCyclicAnswerMissing = 35;
 inline constexpr uint8_t kStatStationPolling = 42;
 inline constexpr uint8_t kStatModemChange = 43;
 inline constexpr uint8_t kStatRepeatRequest = 44;

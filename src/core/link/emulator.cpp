@@ -9,7 +9,7 @@
 #include "core/link/link_test.h"
 #include "core/link/send_engine.h"
 #include "core/link/send_picker.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 #include "core/link/telegram_encoder.h"
 #include "core/link/transmit_phases.h"
 #include "core/send/send_control.h"

@@ -5,7 +5,7 @@
 #include "core/app/program.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/link/frame_builder.h"
-#include "core/link/status_codes.h"
+#include "core/foundation/status_codes.h"
 
 namespace vt8 {
 
