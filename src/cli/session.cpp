@@ -240,10 +240,12 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
     }
     // Notices during start-up (a send definition file that cannot be read...)
     // mean the run would not be the one asked for.
+    // An error notice already said what went wrong, in one line of its own.
     auto giveUp = [&](const std::string& message) {
+        const int shown = host.errorNotices;
         p.av.setelisav = false;
         CloseProgram(p);
-        return Fail(command, message);
+        return shown > 0 ? kExitFailure : Fail(command, message);
     };
     if (host.errorNotices > 0) return giveUp("start-up failed, see above");
     for (const std::string& problem : loadMap(p.av.DataDir)) Fail(command, "warning: " + problem, 0);
@@ -278,9 +280,17 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
     for (int n : o.startLists) refused |= !StartSendList(p, n);
 
     EntryPrinter printer(p, o.output, stdout);
+    bool outputFailed = false;
+    auto printWaiting = [&] {
+        for (; !waiting.empty() && !outputFailed; waiting.pop_front()) {
+            printer.print(waiting.front(), p.log.st.firstNr);
+            outputFailed = std::ferror(stdout) != 0;
+        }
+        waiting.clear();
+        return !outputFailed;
+    };
     uint32_t nextTick = host.msCounter() + kTickMs;
     const uint32_t started = host.msCounter();
-    bool outputFailed = false;
     while (!stopRequested && !refused) {
         const uint32_t now = host.msCounter();
         if (o.durationMs >= 0 && now - started >= static_cast<uint32_t>(o.durationMs)) break;
@@ -316,17 +326,12 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
             // After a stall (a suspended machine) the tick starts afresh rather than racing.
             if (static_cast<int32_t>(host.msCounter() - nextTick) > 1000) nextTick = host.msCounter() + kTickMs;
         }
-        while (!waiting.empty() && !outputFailed) {
-            printer.print(waiting.front(), p.log.st.firstNr);
-            waiting.pop_front();
-            if (std::ferror(stdout)) outputFailed = true;
-        }
-        waiting.clear();
-        if (outputFailed) break;
+        if (!printWaiting()) break;
     }
 
     p.av.setelisav = false;  // the command line never saves send definitions
     CloseProgram(p);
+    printWaiting();  // the ports' closing entries
     if (p.av.logerr) return Fail(command, p.av.dtlog + ": the log could not be written completely");
     if (o.summary) {
         std::printf("%s: %lld entries recorded in %s\n", command, static_cast<long long>(stored),
