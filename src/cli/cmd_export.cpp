@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +13,8 @@
 #include "cli/log_source.h"
 #include "cli/options.h"
 #include "cli/pcap_export.h"
+#include "cli/stop_signal.h"
 #include "core/foundation/text_encoding.h"
-#include "core/log/filter.h"
-#include "core/log/filter_file.h"
 #include "core/log/log_export.h"
 #include "platform/atomic_file.h"
 #include "platform/locale_language.h"
@@ -26,10 +24,6 @@ namespace vt8::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::atomic<bool> stopRequested{false};
-
-void OnSignal(int) { stopRequested = true; }
 
 void Usage(FILE* out) {
     std::fprintf(out,
@@ -117,27 +111,20 @@ int RunExport(const Args& args) {
         if (!t->empty() && SameFile(*t, log)) return Fail("export", *t + ": is the log being exported", kExitUsage);
 
     T_Filter filter{};
-    if (!filterFile.empty() && LoadFilterFile(filterFile, filter) != FilterFileResult::Ok)
-        return Fail("export", filterFile + ": not a readable filter file");
+    if (!filterFile.empty())
+        if (const int code = LoadOutputFilter("export", filterFile, filter)) return code;
 
     CliHost host;
     LogSource src = OpenLogForReading("export", host, log, language);
     if (!src.program) return src.exitCode;
     Program& p = *src.program;
-    if (!filterFile.empty()) {
-        filter.aktiv = 1;
-        p.ap.aflt = filter;
-        NormaliseFilter(p.ap.aflt);
-    }
+    if (!filterFile.empty()) UseOutputFilter(p, filter);
     ApplyOutputChoice(p, output);
 
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    CatchStopSignals();
+    std::atomic<bool>& stopRequested = StopRequested();
     ExportOptions eo;
-    eo.progress = [](int) { return !stopRequested.load(); };
+    eo.progress = [&stopRequested](int) { return !stopRequested.load(); };
 
     if (!pcap.empty()) {
         PcapBuilder b;

@@ -6,13 +6,13 @@
 #include <poll.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <span>
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/stop_signal.h"
 #include "core/link/check_bits.h"
 #include "core/link/frame_builder.h"
 #include "platform/serial_port_io.h"
@@ -21,10 +21,6 @@
 namespace vt8::cli {
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-
-void OnSignal(int) { stopRequested = true; }
 
 // The line interface's port: 38400 bit/s, 8 data bits, even parity, 1 stop bit.
 constexpr LineSettings kInterfaceLine{38400, 8, 2, 1};
@@ -141,9 +137,8 @@ int RunLineSimulator(const Args& args) {
         if (!i.port->open(1, kInterfaceLine, error)) return Fail("linesim", device + ": " + error);
         ifs.push_back(std::move(i));
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+    CatchStopSignals();
+    std::atomic<bool>& stopRequested = StopRequested();
     for (const Interface& i : ifs) std::printf("linesim: answering on %s\n", i.device.c_str());
     std::fflush(stdout);
 

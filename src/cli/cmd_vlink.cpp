@@ -5,22 +5,18 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/stop_signal.h"
 #include "cli/virtual_cable.h"
 #include "platform/system_clock.h"
 
 namespace vt8::cli {
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-
-void OnSignal(int) { stopRequested = true; }
 
 void Usage(FILE* out) {
     std::fprintf(out,
@@ -100,15 +96,13 @@ int RunVlink(const Args& args) {
             if (!links[i].empty()) RemoveLink(v.path(i), links[i]);
         return Fail("vlink", error);
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+    CatchStopSignals();
     std::printf("end1: %s\nend2: %s\n", v.path(0).c_str(), v.path(1).c_str());
     std::fflush(stdout);
 
     platform::SystemClock clock;
     const uint32_t started = clock.msCounter();
-    while (!stopRequested) {
+    while (!StopRequested()) {
         const uint32_t elapsed = clock.msCounter() - started;
         if (seconds >= 0 && elapsed >= static_cast<uint32_t>(seconds) * 1000) break;
         std::vector<pollfd> fds;

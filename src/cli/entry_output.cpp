@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "cli/options.h"
 #include "core/display/telegram_formatter.h"
+#include "core/log/filter.h"
+#include "core/log/filter_file.h"
 #include "core/foundation/tdatetime.h"
 
 namespace vt8::cli {
@@ -31,6 +34,22 @@ void ApplyOutputChoice(Program& p, const OutputChoice& choice) {
     // The export format always carries its time columns.
     if (p.einst.format == 7) p.einst.zeit = true;
     else if (choice.timeColumn >= 0) p.einst.zeit = choice.timeColumn == 1;
+}
+
+int LoadOutputFilter(const char* command, const std::string& file, T_Filter& filter) {
+    switch (LoadFilterFile(file, filter)) {
+        case FilterFileResult::Ok: return 0;
+        case FilterFileResult::CannotOpen: return Fail(command, file + ": cannot be read");
+        case FilterFileResult::WrongSize: return Fail(command, file + ": not a filter file (wrong size)");
+        case FilterFileResult::BadContent: return Fail(command, file + ": not a filter file (values out of range)");
+    }
+    return kExitFailure;
+}
+
+void UseOutputFilter(Program& p, const T_Filter& filter) {
+    p.ap.aflt = filter;
+    p.ap.aflt.aktiv = 1;
+    NormaliseFilter(p.ap.aflt);
 }
 
 std::vector<std::string> EntryLines(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr) {

@@ -18,6 +18,11 @@ struct OutputChoice {
 // Puts the choice into the program's settings for this run.
 void ApplyOutputChoice(Program& p, const OutputChoice& choice);
 
+// Reads an output filter file; 0, or the exit code after a one-line message.
+int LoadOutputFilter(const char* command, const std::string& file, T_Filter& filter);
+// The filter, switched on, as the output filter of this run.
+void UseOutputFilter(Program& p, const T_Filter& filter);
+
 // The formatter's lines of one entry.
 std::vector<std::string> EntryLines(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr);
 

@@ -3,12 +3,12 @@
 #include <poll.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 
 #include "cli/options.h"
+#include "cli/stop_signal.h"
 #include "core/app/close_sequence.h"
 #include "core/app/command_line.h"
 #include "core/app/online_state.h"
@@ -22,7 +22,6 @@
 #include "core/link/port_events.h"
 #include "core/link/send_engine.h"
 #include "core/log/filter.h"
-#include "core/log/filter_file.h"
 #include "core/log/log_file.h"
 #include "core/log/online_buffer.h"
 #include "platform/config_store.h"
@@ -56,21 +55,6 @@ namespace {
 // The main window's timer period.
 constexpr uint32_t kTickMs = 55;
 
-std::atomic<bool> stopRequested{false};
-
-void OnSignal(int) { stopRequested = true; }
-
-void CatchStopSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    // A closed pipe on stdout ends the run through a failed write, not a kill
-    // that would leave the log unclosed.
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
 // A data directory given on the command line: used as it is, never remembered.
 class FixedDataDirectory : public SettingsStorage {
 public:
@@ -98,8 +82,6 @@ std::string WithSlash(std::string dir) {
 }
 
 }  // namespace
-
-void RequestStop() { stopRequested = true; }
 
 bool SessionOption(Options& o, SessionOptions& s, bool& failed) {
     std::string v;
@@ -174,15 +156,8 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
         if (!newLog) words.push_back(o.logFile);
     }
     T_Filter filter{};
-    if (!o.filterFile.empty()) {
-        switch (LoadFilterFile(o.filterFile, filter)) {
-            case FilterFileResult::Ok: break;
-            case FilterFileResult::CannotOpen: return Fail(command, o.filterFile + ": cannot be read");
-            case FilterFileResult::WrongSize: return Fail(command, o.filterFile + ": not a filter file (size)");
-            case FilterFileResult::BadContent:
-                return Fail(command, o.filterFile + ": not a filter file (content out of range)");
-        }
-    }
+    if (!o.filterFile.empty())
+        if (const int code = LoadOutputFilter(command, o.filterFile, filter)) return code;
     platform::PortMap map;
     const std::string dataDir = o.dataDir.empty() ? platform::AppDataDirectory() : WithSlash(o.dataDir);
     if (!o.dataDir.empty() && !fs::is_directory(o.dataDir))
@@ -261,11 +236,7 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
         p.av.logopt = true;
         p.einst.opt[kOptDailyLog] = false;
     }
-    if (!o.filterFile.empty()) {
-        filter.aktiv = 1;
-        p.ap.aflt = filter;
-        NormaliseFilter(p.ap.aflt);
-    }
+    if (!o.filterFile.empty()) UseOutputFilter(p, filter);
     ApplyOutputChoice(p, o.output);
     for (int ch = 0; ch < 2; ++ch)
         if (o.com[ch] >= 0) p.Channel(ch + 1)->bp.cnr = o.com[ch];
@@ -291,7 +262,7 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
     };
     uint32_t nextTick = host.msCounter() + kTickMs;
     const uint32_t started = host.msCounter();
-    while (!stopRequested && !refused) {
+    while (!StopRequested() && !refused) {
         const uint32_t now = host.msCounter();
         if (o.durationMs >= 0 && now - started >= static_cast<uint32_t>(o.durationMs)) break;
         std::vector<pollfd> fds;

@@ -53,7 +53,4 @@ extern const char* const kSessionOptionsHelp;
 int RunSession(const char* command, const SessionOptions& options,
                const std::function<bool(Program&)>& configure = {}, LoopGuest* guest = nullptr);
 
-// Ends a running session from a signal handler or another thread.
-void RequestStop();
-
 }  // namespace vt8::cli

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "cli/background_cli.h"
+#include "core/foundation/record_defaults.h"
+#include "core/log/filter_file.h"
 #include "progdevice/prog_test_support.h"
 #include "support/pty_pair.h"
 #include "support/run_program.h"
@@ -189,6 +191,24 @@ TEST_F(MonitorCli, RecordsALogThatExportAndInfoReadBack) {
     const ProgramRun json = RunCli({"export", log, "--json"}, Env());
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(Lines(json.out).size(), entries.size());
+
+    // The output filter: the telegrams came on E1, a filter for E2 passes only
+    // the port's own entries.
+    T_Filter e2;
+    SetDefaults(e2);
+    e2.ekmsk = 4;
+    const std::string filter = out / "e2.flt";
+    ASSERT_TRUE(SaveFilterFile(filter, e2));
+    const ProgramRun filtered = RunCli({"export", log, "--json", "--filter", filter}, Env());
+    ASSERT_EQ(filtered.exitCode, 0) << filtered.err;
+    size_t events = 0;
+    for (const std::string& e : entries) events += JsonNumber(e, "kind") == 4;
+    EXPECT_EQ(Lines(filtered.out).size(), events);
+    EXPECT_EQ(filtered.out.find("\"kind\":3"), std::string::npos);
+    e2.ekmsk = 1;
+    ASSERT_TRUE(SaveFilterFile(filter, e2));
+    EXPECT_EQ(Lines(RunCli({"export", log, "--json", "--filter", filter}, Env()).out).size(), entries.size());
+    fs::remove(filter);
 
     const ProgramRun text = RunCli({"export", log, "--format", "7"}, Env());
     ASSERT_EQ(text.exitCode, 0) << text.err;
