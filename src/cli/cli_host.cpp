@@ -67,10 +67,19 @@ NoticeAnswer CliHost::notice(const std::string& text, NoticeSymbol symbol, Notic
     const char* kind = symbol == NoticeSymbol::Error     ? "error"
                        : symbol == NoticeSymbol::Warning ? "warning"
                                                          : "note";
-    // Catalogue messages use "\r\n" line breaks; a terminal wants plain ones.
+    if (symbol == NoticeSymbol::Error) ++errorNotices;
+    // One line per notice, so that scripts can take it as the error message:
+    // the catalogue's line breaks become blanks.
     std::string plain;
-    for (char c : text)
-        if (c != '\r') plain += c;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!plain.empty() && plain.back() != ' ') plain += ' ';
+        } else {
+            plain += c;
+        }
+    }
+    while (!plain.empty() && plain.back() == ' ') plain.pop_back();
     std::fprintf(stderr, "vantor8-cli: %s: %s\n", kind, plain.c_str());
     switch (buttons) {
         case NoticeButtons::Ok: return NoticeAnswer::Ok;

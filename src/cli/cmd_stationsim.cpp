@@ -1,9 +1,9 @@
 // `stationsim`: a station's programming interface on a serial device, for
 // trying the programming device without a station.
-#include <csignal>
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/stop_signal.h"
 #include "core/progdevice/prog_line.h"
 #include "core/progdevice/station_sim.h"
 #include "platform/serial_port_io.h"
@@ -12,10 +12,6 @@
 namespace vt8::cli {
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-
-void OnSignal(int) { stopRequested = true; }
 
 void Usage(FILE* out) {
     std::fprintf(out,
@@ -72,12 +68,11 @@ int RunStationSimulator(const Args& args) {
         std::fprintf(stderr, "vantor8-cli stationsim: %s\n", error.c_str());
         return kExitFailure;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchStopSignals();
     std::printf("stationsim: answering on %s\n", device.c_str());
     std::fflush(stdout);
     platform::SystemClock clock;
-    const std::string ended = vt8::RunStationSim(sim, port, clock, stopRequested);
+    const std::string ended = vt8::RunStationSim(sim, port, clock, StopRequested());
     if (!ended.empty()) {
         std::fprintf(stderr, "vantor8-cli stationsim: %s: %s\n", device.c_str(), ended.c_str());
         return kExitFailure;

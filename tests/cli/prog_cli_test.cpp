@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "cli/background_cli.h"
 #include "progdevice/prog_test_support.h"
 #include "support/run_program.h"
 #include "support/settings_fixtures.h"
@@ -14,56 +15,10 @@
 namespace vt8::test {
 namespace {
 
-// vantor8-cli stationsim running in the background until stopped.
-class StationSimProcess {
-public:
-    explicit StationSimProcess(const std::string& device) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::execl(VANTOR8_CLI, VANTOR8_CLI, "stationsim", "--port", device.c_str(), nullptr);
-            std::_Exit(127);
-        }
-        ::close(out[1]);
-        out_ = out[0];
-    }
-    ~StationSimProcess() {
-        if (pid_ > 0) stop();
-        if (out_ >= 0) ::close(out_);
-    }
-    // Waits for the line that says it listens.
-    bool ready() {
-        std::string got;
-        pollfd p{out_, POLLIN, 0};
-        while (got.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0) {
-            char buf[256];
-            const ssize_t n = ::read(out_, buf, sizeof buf);
-            if (n <= 0) break;
-            got.append(buf, static_cast<size_t>(n));
-        }
-        return got.find("answering on") != std::string::npos;
-    }
-    // SIGTERM; the exit code (-1 when it did not exit normally).
-    int stop() {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-};
-
 TEST(ProgCli, ReadsComparesShowsAndPrintsStationParameters) {
     PtyCable cable;
-    StationSimProcess sim(cable.end2());
-    ASSERT_TRUE(sim.ready());
+    BackgroundCli sim({"stationsim", "--port", cable.end2()});
+    ASSERT_TRUE(sim.waitFor("answering on"));
     testing::TempDir dir;
     const std::string file = dir / "e800.fwp";
 
