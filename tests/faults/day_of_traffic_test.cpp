@@ -106,14 +106,15 @@ TEST_F(DayOfTraffic, TheRingWrapsAllDayWithFlatMemoryAndNothingOutOfOrder) {
     Line lines[] = {{&p->com1}, {&p->com2}};
     constexpr int kTicksPerHour = 3600 * 1000 / 55;
     constexpr double kCharsPerTick = 1200.0 / 11 * 0.055;
+    const double frameChars = static_cast<double>(NumberedTelegram(0).size());
     long rssAfterWarmUp = 0;
     int32_t firstNr = p->log.st.firstNr;
     for (int hour = 1; hour <= 24; ++hour) {
         for (int t = 0; t < kTicksPerHour; ++t) {
             for (Line& line : lines) {
                 line.credit += kCharsPerTick;
-                if (line.credit < 19) continue;
-                line.credit -= 19;
+                if (line.credit < frameChars) continue;
+                line.credit -= frameChars;
                 Arrive(*line.channel, line.Next());
             }
             Loop();
