@@ -4,7 +4,7 @@
 
 namespace vt8 {
 
-PageScan ScanPage(const uint8_t* page) {
+PageScan ScanPage(const uint8_t* page, int32_t size) {
     PageScan s;
     int32_t ofs = kPageHeadSize;
     int32_t prevLength = 0;
@@ -12,6 +12,8 @@ PageScan ScanPage(const uint8_t* page) {
         T_Telegramm head;
         std::memcpy(&head, page + ofs, kEntryHeadSize);
         if (head.lga == 0) break;
+        // An entry whose end a full disk kept from the file ends the chain.
+        if (size < kPageSize && ofs + head.lga > size) break;
         const bool shapeOk = head.lg >= 0 && head.lg <= kMaxFrameLength &&
                              head.lga == EntryLength(head.lg) && head.lgv == prevLength &&
                              ofs + head.lga <= kPageSize;

@@ -22,8 +22,9 @@ struct PageScan {
 
 // An entry is valid when its lga is the length its lg asks for, its lgv is
 // the length of the entry before it (0 for the first), it ends inside the
-// page and its number follows the one before it.
-PageScan ScanPage(const uint8_t* page);
+// page and its number follows the one before it. `size` is how much of the
+// page a file held: an entry cut off by the end of the file ends the chain.
+PageScan ScanPage(const uint8_t* page, int32_t size = kPageSize);
 
 // Clears the bytes after the valid chain, so that the page holds exactly
 // what ScanPage accepted.

@@ -24,15 +24,12 @@ bool Plausible(const T_PageHead& h) {
                static_cast<uint32_t>(h.count);
 }
 
-// Page n as far as the file holds it; the rest reads as 0.
-void ReadPage(int fd, int32_t n, uint8_t* page) {
-    std::memset(page, 0, kPageSize);
-    ReadAt(fd, page, kPageSize, PageOffset(n));
-}
-
+// Page n as far as the file holds it (the rest reads as 0), and its valid
+// entries: the last page of a file that could not grow may stop mid-entry.
 PageScan ReadAndScan(int fd, int32_t n, uint8_t* page) {
-    ReadPage(fd, n, page);
-    return ScanPage(page);
+    std::memset(page, 0, kPageSize);
+    const ssize_t held = ReadAt(fd, page, kPageSize, PageOffset(n));
+    return ScanPage(page, static_cast<int32_t>(std::max<ssize_t>(held, 0)));
 }
 
 void SetEmpty(LogStore& s) {

@@ -1,0 +1,122 @@
+// The disk fills while the program records: a program in its tick loop, in a
+// process whose files may not grow past a few pages. It must say so, go
+// offline, leave a log the next run can read, and go on in its default log.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/app/log_commands.h"
+#include "core/foundation/catalogue.h"
+#include "core/foundation/status_codes.h"
+#include "fault_fixture.h"
+
+namespace vt8::test {
+namespace {
+
+// What the recording process saw, for the parent to judge.
+struct Seen {
+    int failureNotices = 0;   // text 1202
+    int otherNotices = 0;
+    bool wentOffline = false;
+    bool onDefaultLog = false;
+    int32_t savedInFull = 0;  // newest number saved in the log that filled up
+    int firstSeqAfter = -1;   // first telegram sent after going online again
+    int lastSeq = -1;
+};
+
+class DiskFull : public FaultTest {
+protected:
+    std::string full = Data("field.lg8");
+    int seq = 0;
+
+    void Traffic(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            for (int k = 0; k < 4; ++k) Arrive(p->com1, NumberedTelegram(static_cast<uint16_t>(seq++)));
+            Loop();
+        }
+    }
+
+    // The child: records into `full` until the failure is reported, then
+    // goes online again and records on.
+    Seen Record() {
+        Seen seen;
+        StartOnline(1, 0);
+        if (!OpenLogCommand(*p, full)) return seen;
+        p->av.logopt = true;  // as when named on the command line
+        GoOnline(*p);
+        host.notices.clear();
+        p->onLogged = nullptr;
+        // The log may not grow past three pages and a bit of the fourth.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = 2128 + 3 * 32768 + 5000;
+        rlimit r{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return seen;
+        const std::string failed = Txt(p->av.TxtList, 1202);
+        for (int i = 0; i < 3000 && host.notices.empty(); ++i) {
+            Traffic(1);
+            if (p->av.dtlog == full && !p->log.unsaved) seen.savedInFull = p->log.st.lastNr;
+        }
+        for (const auto& n : host.notices) ++(n.text == failed ? seen.failureNotices : seen.otherNotices);
+        seen.wentOffline = !p->einst.online;
+        seen.onDefaultLog = p->av.dtlog == Data("Vt8Log.lg8") && p->log.fd >= 0;
+        GoOnline(*p);
+        seen.firstSeqAfter = seq;
+        Traffic(100);
+        seen.lastSeq = seq - 1;
+        GoOffline(*p);
+        CloseLog(*p, Data("Vt8Log.lg8"));
+        return seen;
+    }
+};
+
+// The telegrams of a log are those sent from `from` on, whole and in order;
+// returns how many there are.
+int ExpectTelegramsFrom(const LogSeen& log, int from) {
+    int next = from;
+    for (const T_Telegramm& te : log.entries) {
+        if (te.ek != 1 || te.ta != kTaTelegram) continue;
+        EXPECT_EQ(SeqOf(te), next) << "nr " << te.nr;
+        EXPECT_TRUE(WholeTelegram(te)) << "nr " << te.nr;
+        next = SeqOf(te) + 1;
+    }
+    return next - from;
+}
+
+TEST_F(DiskFull, TheProgramSaysSoGoesOfflineAndGoesOnInItsDefaultLog) {
+    const Child child = Fork([&](int report) {
+        const Seen seen = Record();
+        ::_exit(::write(report, &seen, sizeof seen) == sizeof seen ? 0 : 1);
+    });
+    ASSERT_GE(child.pid, 0);
+    Seen seen;
+    const bool reported = ::read(child.report, &seen, sizeof seen) == sizeof seen;
+    ::close(child.report);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    ASSERT_TRUE(reported && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(seen.failureNotices, 1);
+    EXPECT_EQ(seen.otherNotices, 0);
+    EXPECT_TRUE(seen.wentOffline);
+    EXPECT_TRUE(seen.onDefaultLog);
+    ASSERT_GT(seen.savedInFull, 1000);
+
+    // What reached the full log before the failure is all there, in order.
+    const LogSeen fullLog = OpenAndWalk(full);
+    EXPECT_EQ(fullLog.status, LogOpenStatus::Recovered) << "not every write arrived";
+    EXPECT_GE(fullLog.last, seen.savedInFull);
+    ExpectConsecutive(fullLog);
+    EXPECT_GT(ExpectTelegramsFrom(fullLog, 0), 1000);
+
+    // Online again, everything went to the default log, which was closed properly.
+    const LogSeen defaultLog = OpenAndWalk(Data("Vt8Log.lg8"));
+    EXPECT_EQ(defaultLog.status, LogOpenStatus::Opened);
+    ExpectConsecutive(defaultLog);
+    EXPECT_EQ(defaultLog.entries.back().stat, kStatPortClosed);
+    EXPECT_EQ(ExpectTelegramsFrom(defaultLog, seen.firstSeqAfter), seen.lastSeq - seen.firstSeqAfter + 1);
+}
+
+}  // namespace
+}  // namespace vt8::test
