@@ -1,0 +1,204 @@
+// Writes a seed corpus for every fuzz target into <dir>/<target>/: sound
+// files and streams made by the program's own writers, so that the fuzzers
+// start from inputs that reach deep into each reader.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/program.h"
+#include "core/foundation/record_defaults.h"
+#include "core/foundation/settings_file.h"
+#include "core/link/frame_builder.h"
+#include "core/log/filter_file.h"
+#include "core/log/log_file.h"
+#include "core/log/log_store.h"
+#include "core/send/send_def_file.h"
+#include "core/send/send_file_io.h"
+#include "core/send/send_lines.h"
+#include "fuzz_support.h"
+
+using namespace vt8;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_dir;
+
+void Seed(const std::string& target, const std::string& name, const std::string& bytes) {
+    const fs::path dir = g_dir / target;
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Bytes(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+
+// A telegram of the sender of channel 1 in mode prot, as the receiver of the
+// other end sees it.
+std::string Telegram(int prot, std::vector<uint8_t> user) {
+    auto p = std::make_unique<Program>();
+    p->ap.prot = prot;
+    p->av.ofs = prot == 2 ? 4 : 8;
+    T_Telegramm te{};
+    PrepareFrame(p->com1, te);
+    for (size_t i = 0; i < user.size(); ++i) te.b[p->av.ofs + i] = user[i];
+    te.lg = static_cast<int16_t>(p->av.ofs + user.size());
+    FinishFrame(p->av, p->ap, p->com1.bp, te);
+    return {reinterpret_cast<const char*>(te.b), static_cast<size_t>(te.lg)};
+}
+
+// The frame receiver's input: mode, both channels' parameters (station byte
+// on, Hamming index, flags, stations 1 and 2), then each frame as one block
+// of channel 1 and a pause.
+void FrameReceiverSeeds() {
+    const std::vector<std::vector<uint8_t>> telegrams = {
+        {0x02, 0x01, 0x00, 0x0D, 0xB1, 0xB2},
+        {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x01, 0x02, 0x03},
+    };
+    for (int prot = 0; prot < 3; ++prot) {
+        for (int hamming = 0; hamming < 3; ++hamming) {
+            std::string in(1, static_cast<char>(prot));
+            for (int ch = 0; ch < 2; ++ch) {
+                in += std::string(4, '\1');
+                in += std::string(3, static_cast<char>(hamming));
+                in += '\1';  // central station
+                in += '\2';
+                in += std::string("\1\2") + std::string(13, '\0');
+            }
+            std::string frames;
+            for (const auto& t : telegrams) frames += Telegram(prot, t);
+            if (prot == 2) frames += Bytes({0x10, 0x05, 0x00, 0x05, 0x16});
+            for (size_t at = 0; at < frames.size(); at += 64) {
+                const std::string block = frames.substr(at, 64);
+                in += static_cast<char>(block.size() - 1);
+                in += block;
+                in += '\0';
+            }
+            in += '\x85';  // 100 ms pass
+            Seed("frame_receiver", "mode" + std::to_string(prot) + "-hd" + std::to_string(hamming), in);
+        }
+    }
+}
+
+void CatalogueSeeds(const fs::path& source) {
+    for (const char* name : {"Vt8Text.ger", "Vt8Text.usa"}) {
+        const std::string bytes = ReadFile(source / "catalogue" / name);
+        Seed("catalogue", name, bytes);
+        Seed("text_decoding", name, bytes.substr(0, 2000));
+    }
+}
+
+void TextSeeds() {
+    Seed("text_decoding", "utf8-bom", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F""e\r\n");
+    Seed("text_decoding", "utf16le", std::string("\xFF\xFEG\0r\0\xFC\0\x3D\xD8\x00\xDE", 12));
+    Seed("text_decoding", "utf16be", std::string("\xFE\xFF\0G\0r\0\xFC\xD8\x3D\xDE\x00", 12));
+    Seed("text_decoding", "ansi", "Gr\xFC\xDF""e \x80 \x81");
+    const char* formats[] = {"Port %d closed", "%s: %.2d:%.2d:%.3d", "%1.3f%%", "%*d|%-*s|",
+                             "%1:s %0:s %x %p", "%e %g %n %m %u"};
+    int n = 0;
+    for (const char* f : formats) {
+        std::string in = f;
+        in += '\0';
+        in += '\0' + std::string("\x07\0\0\0\0\0\0\0", 8);
+        in += '\1' + std::string("\0\0\0\0\0\0\xF8\x3F", 8);  // 1.5
+        in += std::string("\2text") + '\0';
+        Seed("text_format", "format" + std::to_string(++n), in);
+    }
+}
+
+void SettingsSeeds() {
+    for (int language : {0, 1}) {
+        T_Einst e = BuiltInSettings(language);
+        StoreRecentFiles(e, {"/home/a/one.se8", "/home/a/two.se8"});
+        Seed("settings_file", "lang" + std::to_string(language), SettingsImage(e));
+    }
+}
+
+void LogSeeds(fuzz::QuietHost& host) {
+    struct Case {
+        const char* name;
+        int entries;
+        bool close;
+    };
+    for (const Case c : {Case{"empty", 0, true}, Case{"one-page", 60, true}, Case{"two-pages", 200, true},
+                         Case{"not-closed", 200, false}}) {
+        auto p = std::make_unique<Program>();
+        p->host = &host;
+        p->ap.maxlog = 1;
+        p->av.TxtList.resize(1300);
+        const std::string path = fuzz::ScratchPath(std::string(c.name) + ".lg8");
+        OpenLog(*p, path, false);
+        for (int i = 0; i < c.entries; ++i) {
+            T_Telegramm te{};
+            te.lg = static_cast<int16_t>(100 + i % 150);
+            te.ek = static_cast<uint8_t>(1 + i % 4);
+            te.stat = static_cast<uint8_t>(i % 3 ? 40 : 28);
+            for (int b = 0; b < te.lg; ++b) te.b[b] = static_cast<uint8_t>(i + b);
+            LogTel(*p, te);
+        }
+        if (c.close)
+            CloseLog(*p, path);
+        else
+            LogPeriodic(*p), host.ms += 10000, LogPeriodic(*p);
+        Seed("log_file", c.name, '\0' + ReadFile(path));
+    }
+}
+
+void SendSeeds() {
+    auto p = std::make_unique<Program>();
+    const std::string image = SendDefImage(*p);
+    Seed("send_def_file", "full", image);
+    Seed("send_def_file", "without-text-file", image.substr(0, 98916));
+    Seed("send_lines", "telegram", '\0' + TextFileBytes(TelegramFileLines(p->av, p->seTe.te[0])));
+    Seed("send_lines", "list", '\0' + TextFileBytes(ListFileLines(p->av, p->seLi.li[0])));
+}
+
+void FilterSeeds() {
+    T_Filter f{};
+    SetDefaults(f);
+    SaveFilterFile(fuzz::ScratchPath("empty.flt"), f);
+    Seed("filter_file", "empty", ReadFile(fuzz::ScratchPath("empty.flt")));
+    f.aktiv = 1;
+    f.ekmsk = 5;
+    f.zl[1].modus = 1;
+    f.zl[1].w1 = 10;
+    f.zl[1].w2 = 20;
+    SaveFilterFile(fuzz::ScratchPath("set.flt"), f);
+    Seed("filter_file", "set", ReadFile(fuzz::ScratchPath("set.flt")));
+}
+
+void PlatformSeeds() {
+    Seed("parmrk_decoder", "marks", Bytes({0x41, 0xFF, 0xFF, 0x42, 0xFF, 0x00, 0x43, 0xFF, 0xFE, 0x00,
+                                           0x00, 0xFF, 0xFE, 0x00, 0x44}));
+    Seed("port_map", "file", "\0# adapters\n1=/dev/ttyUSB0\n 2 = /dev/pts/4 \n300=/dev/x\nbad\n");
+    Seed("port_map", "environment", "\x01" "1=/dev/pts/3,2=/dev/pts/4,,=,7=");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_seeds <source dir> <corpus dir>\n");
+        return 2;
+    }
+    g_dir = argv[2];
+    fuzz::QuietHost host;
+    FrameReceiverSeeds();
+    CatalogueSeeds(argv[1]);
+    TextSeeds();
+    SettingsSeeds();
+    LogSeeds(host);
+    SendSeeds();
+    FilterSeeds();
+    PlatformSeeds();
+    return 0;
+}

@@ -1,0 +1,27 @@
+// Text files and short strings from disk: byte-order marks, UTF-8, UTF-16
+// and Windows-1252, and the UTF-8 walking that every view of them relies on.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/foundation/text_encoding.h"
+
+using namespace vt8;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string text = DecodeText(bytes);
+    // What comes out is valid UTF-8: it survives the way back to the code page.
+    size_t pos = 0;
+    char32_t cp = 0;
+    while (pos < text.size()) {
+        if (!NextCodePoint(text, pos, cp)) std::abort();
+    }
+    Utf8ToAnsi(text);
+    Utf8Offset(text, Utf8Length(text) / 2);
+    // A short string field of the record sizes in use.
+    for (size_t capacity : {size_t{1}, size_t{21}, size_t{256}})
+        if (size >= capacity) ShortStringToUtf8(data, capacity);
+    return 0;
+}
