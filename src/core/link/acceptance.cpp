@@ -20,7 +20,6 @@ namespace vt8 {
 
 namespace {
 
-constexpr uint8_t kVariableStart = 0x68;
 constexpr uint8_t kFixedStart = 0x10;
 constexpr uint8_t kEndByte = 0x16;
 constexpr int32_t kDirectMode = 2;
@@ -284,7 +283,7 @@ void AcceptFrame(Program& p, T_ComVar& c) {
     T_Telegramm& te = em.te;
     te.lg = static_cast<int16_t>(em.bnr);
     te.ek = em.enr;
-    te.ofs = StationOffset(c.bp, te.ek);
+    te.ofs = TelegramOffset(c.bp, te.ek);
 
     CheckFraming(p, em, te);
     if (te.stat == kStatSound) {

@@ -69,11 +69,6 @@ bool StationByteIn(const T_BetriebsPar& bp, int ek) {
     return ek < 1 || ek > 4 || (bp.stvh[ek - 1] & 0xFF) != 0;
 }
 
-int8_t StationOffset(const T_BetriebsPar& bp, int ek) {
-    const int low = ek >= 1 && ek <= 4 ? (bp.stvh[ek - 1] & 0xFF) : 1;
-    return static_cast<int8_t>(low - 1);
-}
-
 void InitChannel(Program& p, T_ComVar& c) {
     T_BetriebsPar& bp = c.bp;
     T_EmpfVar& em = c.em;

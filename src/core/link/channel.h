@@ -20,10 +20,9 @@ int ChannelNumber(const Program& p, const T_ComVar& c);
 // yet chosen) runs at 9600, so that no time-out is computed from zero.
 int32_t LineBaud(const T_BetriebsPar& bp);
 
-// Whether direction ek (1..4) carries the station byte, and the telegram
-// record's ofs that follows from it: 0 with station byte, -1 without.
+// Whether direction ek (1..4) carries the station byte (the telegram's ofs
+// that follows from it is TelegramOffset of the frame builder).
 bool StationByteIn(const T_BetriebsPar& bp, int ek);
-int8_t StationOffset(const T_BetriebsPar& bp, int ek);
 
 // Resets the receiver and sender state from bp; in the interface modes
 // channel 2 loses its port number.
