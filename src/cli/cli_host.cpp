@@ -67,6 +67,7 @@ NoticeAnswer CliHost::notice(const std::string& text, NoticeSymbol symbol, Notic
     const char* kind = symbol == NoticeSymbol::Error     ? "error"
                        : symbol == NoticeSymbol::Warning ? "warning"
                                                          : "note";
+    if (symbol == NoticeSymbol::Error) ++errorNotices;
     // Catalogue messages use "\r\n" line breaks; a terminal wants plain ones.
     std::string plain;
     for (char c : text)

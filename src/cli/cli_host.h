@@ -32,6 +32,8 @@ public:
     std::function<void(uint32_t id, intptr_t tag)> onTimer;
     // The answer to questions; Yes/No questions get Yes when this is Ok or Yes.
     NoticeAnswer questionAnswer = NoticeAnswer::No;
+    // Error notices shown so far.
+    int errorNotices = 0;
 
 private:
     struct Posted {

@@ -17,6 +17,14 @@ struct Command {
 // All subcommands, in the order --help lists them.
 const std::vector<Command>& Commands();
 
+int RunMonitor(const Args& args);
+int RunRecord(const Args& args);
+int RunExport(const Args& args);
+int RunInfo(const Args& args);
+int RunDecode(const Args& args);
+int RunVlink(const Args& args);
+int RunLineSimulator(const Args& args);
+int RunDemo(const Args& args);
 int RunText(const Args& args);
 int RunProg(const Args& args);
 int RunStationSimulator(const Args& args);

@@ -10,6 +10,14 @@ namespace vt8::cli {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
+        {"monitor", "go online, log and print every telegram", RunMonitor},
+        {"record", "go online and log every telegram, unattended", RunRecord},
+        {"export", "a log file to text, another log file or pcap", RunExport},
+        {"info", "header, state and entry counts of a log file", RunInfo},
+        {"decode", "decode hexadecimal bytes as received on a channel", RunDecode},
+        {"demo", "a built-in demonstration link, no hardware needed", RunDemo},
+        {"vlink", "virtual null-modem cable between two pseudo-terminals", RunVlink},
+        {"linesim", "simulated line interface (modes 0 and 1) on a port", RunLineSimulator},
         {"text", "print catalogue texts by number", RunText},
         {"prog", "programming device: station memory and FWP files", RunProg},
         {"stationsim", "simulated station programming interface on a port", RunStationSimulator},

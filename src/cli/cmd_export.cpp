@@ -1,0 +1,177 @@
+// `export`: a log file to text in any output format, to another log file, or
+// to a pcap capture, with the output filter: the print dialog without the
+// dialog.
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/commands.h"
+#include "cli/entry_output.h"
+#include "cli/log_source.h"
+#include "cli/options.h"
+#include "cli/pcap_export.h"
+#include "core/foundation/text_encoding.h"
+#include "core/log/filter.h"
+#include "core/log/filter_file.h"
+#include "core/log/log_export.h"
+#include "platform/atomic_file.h"
+#include "platform/locale_language.h"
+
+namespace vt8::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) { stopRequested = true; }
+
+void Usage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: vantor8-cli export LOG [OPTIONS]\n"
+                 "\n"
+                 "Writes every entry of the log file LOG that passes the output filter,\n"
+                 "oldest first: as text in an output format (to standard output in UTF-8,\n"
+                 "or with --out to a file exactly as the program exports it), as JSON lines,\n"
+                 "to another log file, or to a pcap capture file.\n"
+                 "\n"
+                 "Options:\n"
+                 "  --out FILE       write the text to FILE (Windows-1252, CR LF) instead of stdout\n"
+                 "  --lg8 FILE       write the entries to a new log file FILE (.lg8), numbered from 1\n"
+                 "  --pcap FILE      write the frames to a pcap file (link type 250, serial line events)\n"
+                 "  --json           one JSON object per entry on stdout\n"
+                 "  --filter FILE    output filter file: only entries passing it are written\n"
+                 "  --format N       output format 2..8 (default 3)\n"
+                 "  --time on|off    the time column (default on)\n"
+                 "  --lang ger|usa   language of the texts (default: from the locale)\n"
+                 "  -h, --help       show this help\n"
+                 "\n"
+                 "Files are written under a temporary name and renamed when complete.\n");
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+// The export text of a temporary file on stdout, in UTF-8 with plain line ends.
+bool CopyTextToStdout(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::fputs(AnsiToUtf8(line).c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int ExportResultCode(ExportResult r, const std::string& target) {
+    switch (r) {
+        case ExportResult::Done: return kExitOk;
+        case ExportResult::Cancelled: return Fail("export", "interrupted; " + target + " not written");
+        case ExportResult::CannotCreate: return Fail("export", target + ": cannot be created");
+        case ExportResult::WriteFailed: return Fail("export", target + ": writing failed; nothing written");
+    }
+    return kExitFailure;
+}
+
+}  // namespace
+
+int RunExport(const Args& args) {
+    std::string log, out, lg8, pcap, filterFile;
+    OutputChoice output;
+    int language = platform::DefaultLanguage();
+    Options o("export", args);
+    while (o.next()) {
+        if (o.isHelp()) {
+            Usage(stdout);
+            return kExitOk;
+        }
+        bool ok = true;
+        if (o.is("--out")) ok = o.value(out);
+        else if (o.is("--lg8")) ok = o.value(lg8);
+        else if (o.is("--pcap")) ok = o.value(pcap);
+        else if (o.is("--filter")) ok = o.value(filterFile);
+        else if (o.is("--json")) output.json = true;
+        else if (o.is("--format")) ok = o.number(2, 8, output.format);
+        else if (o.is("--time")) {
+            bool on = false;
+            ok = o.onOff(on);
+            output.timeColumn = on;
+        } else if (o.is("--lang")) ok = o.language(language);
+        else if (o.positional() && log.empty()) log = o.word();
+        else return o.unknown();
+        if (!ok) return o.status();
+    }
+    if (log.empty()) return Fail("export", "no log file given (try --help)", kExitUsage);
+    const int targets = !out.empty() + !lg8.empty() + !pcap.empty() + output.json;
+    if (targets > 1) return Fail("export", "choose one of --out, --lg8, --pcap and --json", kExitUsage);
+    if (!lg8.empty() && fs::path(lg8).extension() != ".lg8")
+        return Fail("export", lg8 + ": a log file ends in .lg8", kExitUsage);
+    for (const std::string* t : {&out, &lg8, &pcap})
+        if (!t->empty() && SameFile(*t, log)) return Fail("export", *t + ": is the log being exported", kExitUsage);
+
+    T_Filter filter{};
+    if (!filterFile.empty() && LoadFilterFile(filterFile, filter) != FilterFileResult::Ok)
+        return Fail("export", filterFile + ": not a readable filter file");
+
+    CliHost host;
+    LogSource src = OpenLogForReading("export", host, log, language);
+    if (!src.program) return src.exitCode;
+    Program& p = *src.program;
+    if (!filterFile.empty()) {
+        filter.aktiv = 1;
+        p.ap.aflt = filter;
+        NormaliseFilter(p.ap.aflt);
+    }
+    ApplyOutputChoice(p, output);
+
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    ExportOptions eo;
+    eo.progress = [](int) { return !stopRequested.load(); };
+
+    if (!pcap.empty()) {
+        PcapBuilder b;
+        ForEachPassingEntry(p, [&](const T_Telegramm& te) {
+            b.add(te);
+            return !stopRequested.load();
+        });
+        if (stopRequested) return Fail("export", "interrupted; " + pcap + " not written");
+        if (!platform::WriteFileAtomically(pcap, b.bytes())) return Fail("export", pcap + ": cannot be written");
+        return kExitOk;
+    }
+    if (output.json) {
+        EntryPrinter printer(p, output, stdout);
+        ForEachPassingEntry(p, [&](const T_Telegramm& te) {
+            printer.print(te, p.log.st.firstNr);
+            return !stopRequested.load() && !std::ferror(stdout);
+        });
+        return std::ferror(stdout) ? Fail("export", "writing the output failed") : kExitOk;
+    }
+    if (!lg8.empty())
+        return ExportResultCode(WriteLogTo(p, fs::absolute(lg8).string(), OutputKind::LogFile, eo), lg8);
+    if (!out.empty())
+        return ExportResultCode(WriteLogTo(p, fs::absolute(out).string(), OutputKind::TextFile, eo), out);
+
+    // Standard output: the exported text from a private temporary folder.
+    std::string folder = (fs::temp_directory_path() / "vantor8-export-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return Fail("export", "cannot make a temporary folder");
+    const std::string text = folder + "/export.txt";
+    const int code = ExportResultCode(WriteLogTo(p, text, OutputKind::TextFile, eo), "the text");
+    const bool copied = code == kExitOk && CopyTextToStdout(text);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (code != kExitOk) return code;
+    return copied ? kExitOk : Fail("export", "writing the output failed");
+}
+
+}  // namespace vt8::cli

@@ -1,0 +1,94 @@
+// `info`: what a log file holds: its header, the state block, pages and
+// entries, the first and the last entry.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/entry_output.h"
+#include "cli/log_source.h"
+#include "cli/options.h"
+#include "core/log/log_format.h"
+#include "core/log/log_reader.h"
+#include "platform/locale_language.h"
+
+namespace vt8::cli {
+
+namespace {
+
+void Usage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: vantor8-cli info LOG...\n"
+                 "\n"
+                 "Prints the header, the state block and the page and entry counts of each\n"
+                 "log file as KEY: VALUE lines. The file is only read.\n"
+                 "\n"
+                 "  -h, --help   show this help\n");
+}
+
+std::string Stamp(TDateTime dt) {
+    const std::string s = TimeStampText(dt);
+    return s.empty() ? "-" : s;
+}
+
+int Info(const std::string& file, bool heading) {
+    CliHost host;
+    LogSource src = OpenLogForReading("info", host, file, platform::DefaultLanguage());
+    if (!src.program) return src.exitCode;
+    Program& p = *src.program;
+    int32_t head[4] = {};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    if (fd >= 0) ::close(fd);
+    if (!read) return Fail("info", file + ": cannot be read");
+
+    const T_LogState& st = p.log.st;
+    const int32_t inUse = (st.writePage - st.oldestPage + st.pageCount) % st.pageCount + 1;
+    if (heading) std::printf("%s:\n", file.c_str());
+    std::printf("file: %s\n", p.av.dtlog.c_str());
+    std::printf("closed properly: %s\n",
+                src.status == LogOpenStatus::Opened ? "yes" : "no (entries recovered from the pages)");
+    std::printf("header size field: %d\nheader state field: %d\n", head[1], head[2]);
+    std::printf("protocol mode: %d\n", p.ap.prot);
+    std::printf("ports: channel 1 COM %d, channel 2 COM %d\n", p.com1.bp.cnr, p.com2.bp.cnr);
+    std::printf("pages: %d\npages in use: %d\noldest page: %d\nwrite page: %d\n", st.pageCount, inUse,
+                st.oldestPage, st.writePage);
+    std::printf("entries: %lld\n", static_cast<long long>(LogEntryCount(p)));
+    std::printf("first number: %d\nlast number: %d\n", st.firstNr, st.lastNr);
+    ReaderOpen(p);
+    ReaderToFirst(p);
+    const T_Telegramm first = ReaderEntry(p);
+    ReaderToLast(p);
+    const T_Telegramm last = ReaderEntry(p);
+    std::printf("first time: %s\nlast time: %s\n", first.lga ? Stamp(first.dt).c_str() : "-",
+                last.lga ? Stamp(last.dt).c_str() : "-");
+    std::printf("lower time stamp: %s\nnewest time stamp: %s\n", Stamp(st.lowTime).c_str(),
+                Stamp(st.newTime).c_str());
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunInfo(const Args& args) {
+    std::vector<std::string> files;
+    Options o("info", args);
+    while (o.next()) {
+        if (o.isHelp()) {
+            Usage(stdout);
+            return kExitOk;
+        }
+        if (!o.positional()) return o.unknown();
+        files.push_back(o.word());
+    }
+    if (files.empty()) return Fail("info", "no log file given (try --help)", kExitUsage);
+    int result = kExitOk;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i > 0) std::printf("\n");
+        const int code = Info(files[i], files.size() > 1);
+        if (code != kExitOk) result = code;
+    }
+    return result;
+}
+
+}  // namespace vt8::cli

@@ -1,0 +1,58 @@
+#include "cli/log_source.h"
+
+#include <filesystem>
+
+#include "cli/engine_start.h"
+#include "cli/options.h"
+#include "core/app/stored_parameters.h"
+#include "core/log/log_reader.h"
+
+namespace vt8::cli {
+
+LogSource OpenLogForReading(const char* command, CliHost& host, const std::string& file, int language) {
+    LogSource s;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        s.exitCode = Fail(command, file + ": no such file");
+        return s;
+    }
+    // A probe first: opening it as the program's log would create a missing
+    // or empty file, and the reason for a refusal is plainer here.
+    {
+        LogStore probe;
+        LogHeaderRecords header;
+        const LogOpenResult r = OpenLogFile(probe, file, header);
+        if (r.status == LogOpenStatus::Missing) {
+            s.exitCode = Fail(command, file + ": empty file, not a log");
+            return s;
+        }
+        if (r.status == LogOpenStatus::Refused) {
+            s.exitCode = Fail(command, file + ": " + r.reason);
+            return s;
+        }
+    }
+    s.program = StartEngine(host, language);
+    if (!s.program) {
+        s.exitCode = kExitNoCatalogue;
+        return s;
+    }
+    Program& p = *s.program;
+    p.einst.ausgonl = false;  // the log view: the reader stays where it is
+    s.status = OpenLog(p, std::filesystem::absolute(file).string(), false);
+    if (s.status != LogOpenStatus::Opened && s.status != LogOpenStatus::Recovered) {
+        s.program.reset();
+        s.exitCode = Fail(command, file + ": cannot be read as a log");
+        return s;
+    }
+    TakeStoredParameters(p);  // the protocol mode and channels the entries were recorded with
+    return s;
+}
+
+void ForEachPassingEntry(Program& p, const std::function<bool(const T_Telegramm&)>& fn) {
+    if (!ReaderIsOpen(p)) ReaderOpen(p);
+    ReaderToFirst(p);
+    bool more = ReaderEntry(p).lga != 0 && (ReaderEntryPasses(p) || ReaderNextPassing(p));
+    while (more && fn(ReaderEntry(p))) more = ReaderNextPassing(p);
+}
+
+}  // namespace vt8::cli

@@ -1,0 +1,96 @@
+#include "cli/options.h"
+
+#include <cstdio>
+
+#include "core/foundation/conversions.h"
+
+namespace vt8::cli {
+
+bool Options::next() {
+    inlineValue_.reset();
+    if (next_ >= args_.size()) return false;
+    word_ = args_[next_++];
+    if (!afterDashes_ && word_ == "--") {
+        afterDashes_ = true;
+        return next();
+    }
+    if (!afterDashes_ && word_.starts_with("--")) {
+        const size_t eq = word_.find('=');
+        if (eq != std::string::npos) {
+            inlineValue_ = word_.substr(eq + 1);
+            word_.resize(eq);
+        }
+    }
+    return true;
+}
+
+bool Options::is(const char* name) const { return !afterDashes_ && word_ == name; }
+
+bool Options::positional() const { return afterDashes_ || word_ == "-" || !word_.starts_with("-"); }
+
+bool Options::value(std::string& out) {
+    if (inlineValue_) {
+        out = *inlineValue_;
+        return true;
+    }
+    if (next_ >= args_.size()) {
+        fail("option " + word_ + " needs a value");
+        return false;
+    }
+    out = args_[next_++];
+    return true;
+}
+
+bool Options::number(int32_t low, int32_t high, int32_t& out) {
+    const std::string name = word_;
+    std::string text;
+    if (!value(text)) return false;
+    const auto n = NumberInRange(text, low, high);
+    if (!n) {
+        fail(name + ": '" + text + "' is not a number in " + std::to_string(low) + ".." + std::to_string(high));
+        return false;
+    }
+    out = *n;
+    return true;
+}
+
+bool Options::onOff(bool& out) {
+    const std::string name = word_;
+    std::string text;
+    if (!value(text)) return false;
+    if (text == "on" || text == "yes" || text == "1") out = true;
+    else if (text == "off" || text == "no" || text == "0") out = false;
+    else {
+        fail(name + ": '" + text + "' is neither on nor off");
+        return false;
+    }
+    return true;
+}
+
+bool Options::language(int& out) {
+    const std::string name = word_;
+    std::string text;
+    if (!value(text)) return false;
+    if (text == "ger" || text == "usa") {
+        out = text == "ger" ? 0 : 1;
+        return true;
+    }
+    fail(name + ": unknown language '" + text + "' (ger or usa)");
+    return false;
+}
+
+int Options::unknown() {
+    if (positional()) return fail("unexpected argument '" + word_ + "' (try --help)");
+    return fail("unknown option '" + word_ + "' (try --help)");
+}
+
+int Options::fail(const std::string& message, int code) {
+    return Fail(command_, message, code);
+}
+
+int Fail(const char* command, const std::string& message, int code) {
+    std::fprintf(stderr, "vantor8-cli %s: %s\n", command, message.c_str());
+    return code;
+}
+
+}  // namespace vt8::cli

@@ -1,0 +1,343 @@
+#include "cli/session.h"
+
+#include <poll.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include "cli/options.h"
+#include "core/app/close_sequence.h"
+#include "core/app/command_line.h"
+#include "core/app/online_state.h"
+#include "core/app/program_files.h"
+#include "core/app/program_tick.h"
+#include "core/app/send_commands.h"
+#include "core/app/startup.h"
+#include "core/display/element_texts.h"
+#include "core/foundation/settings_file.h"
+#include "core/link/channel.h"
+#include "core/link/port_events.h"
+#include "core/link/send_engine.h"
+#include "core/log/filter.h"
+#include "core/log/filter_file.h"
+#include "core/log/log_file.h"
+#include "core/log/online_buffer.h"
+#include "platform/config_store.h"
+#include "platform/instance_lock.h"
+#include "platform/locale_language.h"
+#include "platform/paths.h"
+#include "platform/port_map.h"
+#include "platform/serial_port_io.h"
+
+namespace vt8::cli {
+
+namespace fs = std::filesystem;
+
+const char* const kSessionOptionsHelp =
+    "  --sete FILE          send definition file (.se8) with the general and channel\n"
+    "                       parameters (default: the one the program used last)\n"
+    "  --log FILE           record into this log file (.lg8; created when missing)\n"
+    "  --port N=DEVICE      port number N is DEVICE (repeatable; adds to VANTOR8_PORTS)\n"
+    "  --com1 N, --com2 N   port number of channel 1 / 2 for this run (0 = not used)\n"
+    "  --filter FILE        output filter file: only entries passing it are shown\n"
+    "  --format N           output format 2..8 (default: as last chosen in the program)\n"
+    "  --time on|off        the time column\n"
+    "  --json               one JSON object per entry instead of the formatted lines\n"
+    "  --start-telegram N   start send telegram N (1..12) once online (repeatable)\n"
+    "  --start-list N       start send list N (1..12) once online (repeatable)\n"
+    "  --duration SECONDS   stop after this many seconds (default: until Ctrl+C)\n"
+    "  --data-dir DIR       use DIR as the data directory and remember nothing\n";
+
+namespace {
+
+// The main window's timer period.
+constexpr uint32_t kTickMs = 55;
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) { stopRequested = true; }
+
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    // A closed pipe on stdout ends the run through a failed write, not a kill
+    // that would leave the log unclosed.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// A data directory given on the command line: used as it is, never remembered.
+class FixedDataDirectory : public SettingsStorage {
+public:
+    explicit FixedDataDirectory(std::string dir) : dir_(std::move(dir)), files_(platform::ConfigFilePath()) {}
+    std::optional<std::string> ReadDataDirectory() override { return dir_; }
+    bool WriteDataDirectory(const std::string&) override { return true; }
+    bool ReplaceFile(const std::string& path, std::string_view bytes) override {
+        return files_.ReplaceFile(path, bytes);
+    }
+
+private:
+    std::string dir_;
+    platform::ConfigStore files_;
+};
+
+bool HasExtensionText(const std::string& file, const char* ext) {
+    std::string e = fs::path(file).extension().string();
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e == ext;
+}
+
+std::string WithSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace
+
+void RequestStop() { stopRequested = true; }
+
+bool SessionOption(Options& o, SessionOptions& s, bool& failed) {
+    std::string v;
+    int32_t n = 0;
+    auto take = [&](std::string& into) {
+        if (!o.value(into)) failed = true;
+        return true;
+    };
+    if (o.is("--sete")) return take(s.sendDefFile);
+    if (o.is("--log")) return take(s.logFile);
+    if (o.is("--filter")) return take(s.filterFile);
+    if (o.is("--data-dir")) return take(s.dataDir);
+    if (o.is("--port")) {
+        if (!o.value(v)) failed = true;
+        else s.portEntries.push_back(v);
+        return true;
+    }
+    if (o.is("--com1") || o.is("--com2")) {
+        const int ch = o.is("--com1") ? 0 : 1;
+        if (!o.number(0, kMaxComNumber, n)) failed = true;
+        else s.com[ch] = n;
+        return true;
+    }
+    if (o.is("--format")) {
+        if (!o.number(2, 8, n)) failed = true;
+        else s.output.format = n;
+        return true;
+    }
+    if (o.is("--time")) {
+        bool on = false;
+        if (!o.onOff(on)) failed = true;
+        else s.output.timeColumn = on ? 1 : 0;
+        return true;
+    }
+    if (o.is("--json")) {
+        s.output.json = true;
+        return true;
+    }
+    if (o.is("--start-telegram") || o.is("--start-list")) {
+        const bool list = o.is("--start-list");
+        if (!o.number(1, kSendSlots, n)) failed = true;
+        else (list ? s.startLists : s.startTelegrams).push_back(n);
+        return true;
+    }
+    if (o.is("--duration")) {
+        if (!o.number(0, 366 * 86400, n)) failed = true;
+        else s.durationMs = n * 1000;
+        return true;
+    }
+    return false;
+}
+
+int RunSession(const char* command, const SessionOptions& o, const std::function<bool(Program&)>& configure,
+               LoopGuest* guest) {
+    // Everything named is checked before anything is opened or written.
+    std::vector<std::string> words;
+    if (!o.sendDefFile.empty()) {
+        if (!HasExtensionText(o.sendDefFile, ".se8"))
+            return Fail(command, o.sendDefFile + ": a send definition file ends in .se8", kExitUsage);
+        if (!fs::is_regular_file(o.sendDefFile)) return Fail(command, o.sendDefFile + ": no such file");
+        words.push_back(o.sendDefFile);
+    }
+    bool newLog = false;
+    if (!o.logFile.empty()) {
+        if (!HasExtensionText(o.logFile, ".lg8"))
+            return Fail(command, o.logFile + ": a log file ends in .lg8", kExitUsage);
+        LogStore probe;
+        LogHeaderRecords header;
+        const LogOpenResult r = OpenLogFile(probe, o.logFile, header);
+        if (r.status == LogOpenStatus::Refused) return Fail(command, o.logFile + ": " + r.reason);
+        newLog = r.status == LogOpenStatus::Missing;
+        if (!newLog) words.push_back(o.logFile);
+    }
+    T_Filter filter{};
+    if (!o.filterFile.empty()) {
+        switch (LoadFilterFile(o.filterFile, filter)) {
+            case FilterFileResult::Ok: break;
+            case FilterFileResult::CannotOpen: return Fail(command, o.filterFile + ": cannot be read");
+            case FilterFileResult::WrongSize: return Fail(command, o.filterFile + ": not a filter file (size)");
+            case FilterFileResult::BadContent:
+                return Fail(command, o.filterFile + ": not a filter file (content out of range)");
+        }
+    }
+    platform::PortMap map;
+    const std::string dataDir = o.dataDir.empty() ? platform::AppDataDirectory() : WithSlash(o.dataDir);
+    if (!o.dataDir.empty() && !fs::is_directory(o.dataDir))
+        return Fail(command, o.dataDir + ": no such directory");
+    // The data directory's ports file, then VANTOR8_PORTS, then --port.
+    auto loadMap = [&](const std::string& dir) {
+        std::vector<std::string> problems;
+        map = platform::loadPortMap(dir, std::getenv(platform::kPortsEnvironmentVariable), problems);
+        for (const std::string& e : o.portEntries) map.apply(e, ',', "--port");
+        return problems;
+    };
+    for (const std::string& e : o.portEntries) {
+        platform::PortMap check;
+        const std::vector<std::string> problems = check.apply(e, ',', "--port");
+        if (!problems.empty() || e.find('=') == std::string::npos)
+            return Fail(command, "--port '" + e + "': expected N=DEVICE with N in 1..256", kExitUsage);
+    }
+    loadMap(dataDir);
+
+    CatchStopSignals();
+    std::unique_ptr<SettingsStorage> storage;
+    if (o.dataDir.empty()) storage = std::make_unique<platform::ConfigStore>(platform::ConfigFilePath());
+    else storage = std::make_unique<FixedDataDirectory>(dataDir);
+    platform::InstanceLock slot(o.lockDir.empty() ? platform::LockDirectory() : o.lockDir);
+
+    CliHost host;
+    auto program = std::make_unique<Program>();
+    Program& p = *program;
+    platform::SerialPortIo port1([&map](int n) { return map.device(n); });
+    platform::SerialPortIo port2([&map](int n) { return map.device(n); });
+    p.host = &host;
+    p.com1.pCp = &port1;
+    p.com2.pCp = &port2;
+    p.window.loadElementTexts = [&p](const std::string& file) { return LoadElementTexts(p, file); };
+    p.window.clearElementTexts = [&p] { ClearElementTexts(p.txt); };
+
+    std::deque<T_Telegramm> waiting;
+    int64_t stored = 0;
+    p.onLogged = [&](const T_Telegramm& te) {
+        ++stored;
+        if (o.print && FilterPasses(p.ap.aflt, te, p.log.st.firstNr)) waiting.push_back(te);
+    };
+    host.onMessage = [&p](HostMessage m, intptr_t w, intptr_t) {
+        if (m == HostMessage::EngineStep) RunEngineMessage(p, w);
+    };
+    host.onTimer = [&p](uint32_t id, intptr_t tag) { OnSenderTimer(p, id, tag); };
+
+    StartupEnvironment env{platform::ThisProgramsFolders(), slot.slot(), platform::DefaultLanguage(), *storage,
+                           words};
+    env.folders.appDataDir = dataDir;
+    switch (StartProgram(p, env)) {
+        case StartupResult::NoCatalogue: return kExitNoCatalogue;
+        case StartupResult::NoSlot: return Fail(command, "two copies of the program run already");
+        case StartupResult::Running: break;
+    }
+    // Notices during start-up (a send definition file that cannot be read...)
+    // mean the run would not be the one asked for.
+    auto giveUp = [&](const std::string& message) {
+        p.av.setelisav = false;
+        CloseProgram(p);
+        return Fail(command, message);
+    };
+    if (host.errorNotices > 0) return giveUp("start-up failed, see above");
+    for (const std::string& problem : loadMap(p.av.DataDir)) Fail(command, "warning: " + problem, 0);
+
+    if (newLog) {
+        CloseLog(p, DefaultLogName(p));
+        OnlineClear(p.log.online);
+        OpenProgramLog(p, fs::absolute(o.logFile).string(), false);
+        if (p.log.fd < 0 || p.av.logerr) return giveUp(o.logFile + ": cannot be created");
+    }
+    if (!o.logFile.empty()) {
+        // The log named here stays the log, also with the daily-log option.
+        p.av.logopt = true;
+        p.einst.opt[kOptDailyLog] = false;
+    }
+    if (!o.filterFile.empty()) {
+        filter.aktiv = 1;
+        p.ap.aflt = filter;
+        NormaliseFilter(p.ap.aflt);
+    }
+    ApplyOutputChoice(p, o.output);
+    for (int ch = 0; ch < 2; ++ch)
+        if (o.com[ch] >= 0) p.Channel(ch + 1)->bp.cnr = o.com[ch];
+    if (configure && !configure(p)) return giveUp("the set-up failed");
+
+    EnumeratePorts(p);
+    GoOnline(p);
+    if (!p.einst.online || !(p.com1.se.open || p.com2.se.open))
+        return giveUp("cannot go online: no channel could open its port");
+    bool refused = false;
+    for (int n : o.startTelegrams) refused |= !StartSendTelegram(p, n);
+    for (int n : o.startLists) refused |= !StartSendList(p, n);
+
+    EntryPrinter printer(p, o.output, stdout);
+    uint32_t nextTick = host.msCounter() + kTickMs;
+    const uint32_t started = host.msCounter();
+    bool outputFailed = false;
+    while (!stopRequested && !refused) {
+        const uint32_t now = host.msCounter();
+        if (o.durationMs >= 0 && now - started >= static_cast<uint32_t>(o.durationMs)) break;
+        std::vector<pollfd> fds;
+        T_ComVar* channels[2] = {nullptr, nullptr};
+        for (T_ComVar* c : {&p.com1, &p.com2}) {
+            if (!c->pCp->isOpen() || c->pCp->fd() < 0) continue;
+            channels[fds.size()] = c;
+            fds.push_back({c->pCp->fd(), POLLIN, 0});
+        }
+        const size_t own = fds.size();
+        if (guest && guest->addFds) guest->addFds(fds);
+        int wait = static_cast<int>(std::max<int32_t>(0, static_cast<int32_t>(nextTick - now)));
+        wait = static_cast<int>(host.msUntilNextTimer(static_cast<uint32_t>(wait)));
+        if (guest && guest->msUntilDue) {
+            const int due = guest->msUntilDue();
+            if (due >= 0) wait = std::min(wait, due);
+        }
+        if (o.durationMs >= 0)
+            wait = std::min<int>(wait, static_cast<int>(o.durationMs - (now - started)));
+        if (::poll(fds.data(), fds.size(), wait) > 0) {
+            for (size_t i = 0; i < fds.size(); ++i) {
+                if (!fds[i].revents) continue;
+                if (i < own) OnReceivedData(p, *channels[i]);
+                else if (guest && guest->ready) guest->ready(fds[i]);
+            }
+        }
+        if (guest && guest->pump) guest->pump();
+        host.processMessages();
+        if (static_cast<int32_t>(host.msCounter() - nextTick) >= 0) {
+            ProgramTick(p);
+            nextTick += kTickMs;
+            // After a stall (a suspended machine) the tick starts afresh rather than racing.
+            if (static_cast<int32_t>(host.msCounter() - nextTick) > 1000) nextTick = host.msCounter() + kTickMs;
+        }
+        while (!waiting.empty() && !outputFailed) {
+            printer.print(waiting.front(), p.log.st.firstNr);
+            waiting.pop_front();
+            if (std::ferror(stdout)) outputFailed = true;
+        }
+        waiting.clear();
+        if (outputFailed) break;
+    }
+
+    p.av.setelisav = false;  // the command line never saves send definitions
+    CloseProgram(p);
+    if (p.av.logerr) return Fail(command, p.av.dtlog + ": the log could not be written completely");
+    if (o.summary) {
+        std::printf("%s: %lld entries recorded in %s\n", command, static_cast<long long>(stored),
+                    p.av.dtlog.c_str());
+        static const char* const names[] = {"E1", "S1", "E2", "S2"};
+        for (int ek = 1; ek <= 4; ++ek)
+            std::printf("  %s: %d telegrams, %d errors\n", names[ek - 1], p.Counter(ek)->anz, p.Counter(ek)->fehl);
+    }
+    if (refused) return Fail(command, "a send definition could not be started");
+    if (outputFailed) return Fail(command, "writing the output failed");
+    return kExitOk;
+}
+
+}  // namespace vt8::cli
