@@ -28,7 +28,10 @@ measure() {
   if ! wait "$timer"; then
     echo "$name: failed"; cat "$tmp/err"; return 1
   fi
-  printf '%-28s peak %6d kB; resident over the run (kB): %s\n' "$name" "$(tail -1 "$tmp/peak")" "${samples[*]:-}"
+  local high=0 s
+  for s in "${samples[@]}"; do ((s > high)) && high=$s; done
+  printf '%-28s peak %6d kB (highest sample %d kB); resident over the run (kB): %s\n' \
+    "$name" "$(tail -1 "$tmp/peak")" "$high" "${samples[*]:-}"
 }
 
 "$bin/vantor8_make_log" "$tmp/Big.lg8" 200

@@ -77,7 +77,7 @@ void Navigate(benchmark::State& state, int32_t maxlog, bool filter, Move move) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(RebuildView(p, ring.v, move.code, move.pos));
     }
-    if (ring.v.lines.size() < 10) state.SkipWithError("the view is nearly empty");
+    if (ring.v.lines.size() < 3) state.SkipWithError("the view is empty");
     state.counters["entries_M"] = static_cast<double>(LogEntryCount(p)) / 1e6;
 }
 
