@@ -79,10 +79,16 @@ std::string TimeOfDay(TDateTime dt) {
     int32_t day = 0;
     int32_t ms = 0;
     DecodeDateTime(dt, day, ms);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60,
-                  ms / 1000 % 60, ms % 1000);
-    return buf;
+    // hh:mm:ss,mmm, written directly: every exported line has one.
+    std::string s = "00:00:00,000";
+    const auto put = [&](size_t at, int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10) s[at + k] = static_cast<char>('0' + value % 10);
+    };
+    put(0, ms / 3600000, 2);
+    put(3, ms / 60000 % 60, 2);
+    put(6, ms / 1000 % 60, 2);
+    put(9, ms % 1000, 3);
+    return s;
 }
 
 void SetShortString(uint8_t* dst, size_t size, std::string_view bytes) {

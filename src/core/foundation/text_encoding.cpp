@@ -135,12 +135,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// Nearly every text is plain ASCII: its bytes are taken without decoding.
 size_t Utf8Length(std::string_view s) {
     size_t n = 0;
     size_t pos = 0;
     char32_t cp = 0;
     while (pos < s.size()) {
-        NextCodePoint(s, pos, cp);
+        if (static_cast<uint8_t>(s[pos]) < 0x80) ++pos;
+        else NextCodePoint(s, pos, cp);
         ++n;
     }
     return n;
@@ -149,7 +151,10 @@ size_t Utf8Length(std::string_view s) {
 size_t Utf8Offset(std::string_view s, size_t n) {
     size_t pos = 0;
     char32_t cp = 0;
-    for (size_t k = 0; k < n && pos < s.size(); ++k) NextCodePoint(s, pos, cp);
+    for (size_t k = 0; k < n && pos < s.size(); ++k) {
+        if (static_cast<uint8_t>(s[pos]) < 0x80) ++pos;
+        else NextCodePoint(s, pos, cp);
+    }
     return pos;
 }
 
@@ -169,14 +174,23 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+void AppendAnsi(std::string& out, std::string_view utf8) {
     size_t pos = 0;
     char32_t cp = 0;
     while (pos < utf8.size()) {
-        out += NextCodePoint(utf8, pos, cp) ? AnsiByte(cp) : '?';
+        // ASCII is the same in both: whole runs of it are copied at once.
+        size_t end = pos;
+        while (end < utf8.size() && static_cast<uint8_t>(utf8[end]) < 0x80) ++end;
+        out.append(utf8.data() + pos, end - pos);
+        pos = end;
+        if (pos < utf8.size()) out += NextCodePoint(utf8, pos, cp) ? AnsiByte(cp) : '?';
     }
+}
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendAnsi(out, utf8);
     return out;
 }
 

@@ -21,6 +21,8 @@ std::string AnsiToUtf8(std::string_view ansi);
 // UTF-8 to Windows-1252; a character the code page lacks, or a broken byte,
 // becomes '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
+// The same, appended to out.
+void AppendAnsi(std::string& out, std::string_view utf8);
 
 // A short string in a record: length byte, then the characters, in a field of
 // `capacity` bytes. A length byte beyond the field is clamped to capacity - 1.

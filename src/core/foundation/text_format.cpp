@@ -180,11 +180,13 @@ struct Decimal {
 constexpr int kExactDigits = 1100;  // enough for the whole expansion of any double
 
 std::string PrintE(double a, int precision) {
+    // The digits printf's "%.*e" gives, without its cost: formatting numbers
+    // dominates exporting a log to text.
     char buf[kExactDigits + 16];
-    const int n = std::snprintf(buf, sizeof buf, "%.*e", std::min(precision, kExactDigits), a);
-    return std::string(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
+                                 std::min(precision, kExactDigits));
+    return r.ec == std::errc{} ? std::string(buf, r.ptr) : std::string("0e+00");  // the buffer holds any
 }
-
 Decimal ToDecimal(double a, int precision) {
     const std::string s = PrintE(a, precision);  // "d.ddde+XX"
     const size_t e = s.find('e');
@@ -201,8 +203,10 @@ Decimal ToDecimal(double a, int precision) {
 Decimal Rounded(double a, bool fixed, int n) {
     constexpr int kGuard = 25;
     auto keepOf = [&](const Decimal& x) { return fixed ? x.point + n : n; };
-    Decimal d = ToDecimal(a, 17);
-    d = ToDecimal(a, std::max(keepOf(d), 0) + kGuard);
+    // Only the digits' count depends on the decimal point, and a guard of 25
+    // digits leaves room for an estimate one off: log10 spares a conversion.
+    const int point = a == 0 || !std::isfinite(a) ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(a)))) + 1;
+    Decimal d = ToDecimal(a, std::max(keepOf(Decimal{{}, point}), 0) + kGuard);
     int keep = keepOf(d);
     if (keep < 0) return Decimal{"", d.point};
     // Digits right at a half need the exact expansion (every double has one

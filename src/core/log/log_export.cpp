@@ -66,7 +66,7 @@ void PutLine(Output& o, const std::string& text) {
         if (!o.aborted) o.printer->drawLine(o.y, text);
         o.y += o.page.lineHeight;
     } else if (o.kind == OutputKind::TextFile) {
-        o.buffer += Utf8ToAnsi(text);
+        AppendAnsi(o.buffer, text);
         o.buffer += "\r\n";
         if (o.buffer.size() >= kTextBufferSize) FlushText(o);
     }
@@ -96,19 +96,20 @@ void WriteLine(Output& o, const std::string& text) {
     PutLine(o, text);
 }
 
-// One entry: a date line when the day changed, then its lines (or the entry
-// itself into the target log).
-void WriteEntry(Output& o, T_TeleAusgabe& ta, const T_Telegramm& te) {
+// One entry: the entry itself into the target log, or a date line when the
+// day changed and then its lines.
+void WriteEntry(Output& o, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t base) {
     Program& p = o.p;
-    if (DayOfStamp(te.dt) != DayOfStamp(o.date)) {
-        o.date = te.dt;
-        WriteLine(o, ShortDate(te.dt, p.einst.sprache));
-    }
     if (o.kind == OutputKind::LogFile) {
         T_Telegramm copy = te;
         if (!StoreEntry(*o.log, copy)) o.failed = true;
         return;
     }
+    if (DayOfStamp(te.dt) != DayOfStamp(o.date)) {
+        o.date = te.dt;
+        WriteLine(o, ShortDate(te.dt, p.einst.sprache));
+    }
+    PrepareTelOutput(p, ta, te, base);
     bool any = false;
     for (TelLine l = NextTelLine(p, ta); !l.text.empty(); l = NextTelLine(p, ta)) {
         WriteLine(o, l.text);
@@ -124,7 +125,8 @@ bool KeepGoing(Output& o, const ExportOptions& options, int percent) {
     const ReaderPos here = ReaderTell(p);
     if (p.host) p.host->processMessages();
     const bool go = !options.progress || options.progress(percent);
-    if (ReaderIsOpen(p)) ReaderRestore(p, here);
+    const ReaderPos now = ReaderTell(p);
+    if (ReaderIsOpen(p) && (now.page != here.page || now.cur != here.cur)) ReaderRestore(p, here);
     return go;
 }
 
@@ -140,13 +142,12 @@ ExportResult WriteEntries(Output& o, const ExportOptions& options) {
 
     T_TeleAusgabe ta;
     T_Telegramm te = ReaderEntry(p);
-    PrepareTelOutput(p, ta, te, base);
     o.date = te.lga != 0 ? te.dt : LogTimeNow(p);
     PageHeading(o);
 
     int64_t mark = 0;
     while (n >= int64_t{te.nr} - base + 1) {
-        WriteEntry(o, ta, te);
+        WriteEntry(o, ta, te, base);
         if (o.failed) return ExportResult::WriteFailed;
         const int64_t shown = int64_t{te.nr} - base + 1;
         if (shown > mark + kProgressStep) {
@@ -162,7 +163,6 @@ ExportResult WriteEntries(Output& o, const ExportOptions& options) {
         }
         if (!ReaderNextPassing(p)) break;
         te = ReaderEntry(p);
-        PrepareTelOutput(p, ta, te, base);
     }
     WriteLine(o, Txt(p.av.TxtList, kEndText));
     return ExportResult::Done;

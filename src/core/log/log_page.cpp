@@ -50,11 +50,14 @@ T_PageHead PageHeadOf(const uint8_t* page) {
 
 void SetPageHead(uint8_t* page, const T_PageHead& head) { std::memcpy(page, &head, sizeof head); }
 
+bool EntryPresent(const uint8_t* page, int32_t ofs) {
+    const uint16_t length = EntryLga(page, ofs);
+    return length >= kMinEntrySize && length <= sizeof(T_Telegramm) && ofs + length <= kPageSize;
+}
+
 T_Telegramm EntryAt(const uint8_t* page, int32_t ofs) {
     T_Telegramm te{};
-    const uint16_t length = EntryLga(page, ofs);
-    if (length >= kMinEntrySize && length <= sizeof te && ofs + length <= kPageSize)
-        std::memcpy(&te, page + ofs, length);
+    if (EntryPresent(page, ofs)) std::memcpy(&te, page + ofs, EntryLga(page, ofs));
     return te;
 }
 

@@ -37,6 +37,8 @@ void SetPageHead(uint8_t* page, const T_PageHead& head);
 // The entry at byte offset ofs of a scanned page, in a record whose bytes
 // after the stored length are 0.
 T_Telegramm EntryAt(const uint8_t* page, int32_t ofs);
+// Whether EntryAt(page, ofs) finds an entry (lga != 0), without copying it.
+bool EntryPresent(const uint8_t* page, int32_t ofs);
 
 // lga and lgv of the entry at ofs (0 beyond the page).
 uint16_t EntryLga(const uint8_t* page, int32_t ofs);

@@ -204,6 +204,9 @@ bool ReaderPrev(Program& p) {
 }
 
 bool ReaderEntryPasses(const Program& p) {
+    // Without the filter only an entry's presence counts: walks over the log
+    // need no copy of each entry for that.
+    if (!p.ap.aflt.aktiv) return EntryPresent(p.log.rd.page, p.log.rd.cur);
     return FilterPasses(p.ap.aflt, ReaderEntry(p), p.log.st.firstNr);
 }
 
