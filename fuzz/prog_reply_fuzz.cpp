@@ -73,7 +73,8 @@ void RunScript(fuzz::InputReader& in, Program& p, ProgDevice& d, fuzz::ScriptedP
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader in(data, size);
     fuzz::QuietHost host;
-    host.readStep = 1;
+    // Short against the shortest time-out, and time-outs end in few rounds.
+    host.readStep = 5;
     fuzz::ScriptedPort port;
     auto p = std::make_unique<Program>();
     p->host = &host;
