@@ -27,11 +27,36 @@ PortReadResult ScriptedPort::read(uint8_t* buffer, size_t max) {
     return r;
 }
 
+PortReadResult StationPort::read(uint8_t* buffer, size_t max) {
+    while (inbox_.empty()) {
+        const SimAction a = SimNextAction(sim_, host_.msCounter());
+        if (a.kind == SimAction::None) break;
+        inbox_.insert(inbox_.end(), a.bytes.begin(), a.bytes.end());
+    }
+    PortReadResult r;
+    for (; r.count < max && !inbox_.empty(); ++r.count) {
+        buffer[r.count] = inbox_.front();
+        inbox_.pop_front();
+    }
+    if (r.count > 0) delivered.emplace_back(buffer, buffer + r.count);
+    return r;
+}
+
+size_t StationPort::write(const uint8_t* data, size_t count) {
+    for (size_t i = 0; i < count; ++i) SimReceive(sim_, data[i], host_.msCounter());
+    return count;
+}
+
 uint8_t InputReader::byte() {
     if (rest_.empty()) return 0;
     const auto b = static_cast<uint8_t>(rest_.front());
     rest_.remove_prefix(1);
     return b;
+}
+
+uint16_t InputReader::word() {
+    const uint8_t low = byte();
+    return static_cast<uint16_t>(low | byte() << 8);
 }
 
 std::string_view InputReader::bytes(size_t n) {

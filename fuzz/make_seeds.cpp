@@ -1,22 +1,30 @@
 // Writes a seed corpus for every fuzz target into <dir>/<target>/: sound
 // files and streams made by the program's own writers, so that the fuzzers
 // start from inputs that reach deep into each reader.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/program.h"
+#include "core/display/element_texts.h"
 #include "core/foundation/record_defaults.h"
 #include "core/foundation/settings_file.h"
+#include "core/foundation/telegram_fields.h"
 #include "core/link/frame_builder.h"
 #include "core/log/filter_file.h"
 #include "core/log/log_file.h"
 #include "core/log/log_store.h"
+#include "core/progdevice/fwp_image.h"
+#include "core/progdevice/prog_device.h"
+#include "core/progdevice/prog_memory.h"
+#include "core/progdevice/station_sim.h"
 #include "core/send/send_def_file.h"
 #include "core/send/send_file_io.h"
 #include "core/send/send_lines.h"
@@ -176,6 +184,108 @@ void FilterSeeds() {
     Seed("filter_file", "set", ReadFile(fuzz::ScratchPath("set.flt")));
 }
 
+// Flag byte, four telegram addresses (Tfk, data kind, number low and high),
+// then the file.
+void ElementTextSeeds() {
+    TextList texts(kTypeCodesText + 1);
+    texts[kTypeCodesText] = "DSDUOSOUDFDNOFON";
+    for (const char tz : {';', ','}) {
+        const std::string t(1, tz);
+        const std::vector<std::string> lines = {
+            t + " plant A",
+            "",
+            "0" + t + "2" + t + "100-103" + t + "3-15" + t + "Valve open" + t + TypeCodeText(texts, 7),
+            "1" + t + "0" + t + "5" + t + t + "Breaker" + t + TypeCodeText(texts, 30),
+            "0" + t + "3" + t + "1023" + t + "19" + t + "Last" + t,
+            "0" + t + "0" + t + "5" + t + "7" + t + "Again",
+            "0" + t + "1" + t + "20-18" + t + t + "Backwards",
+            "2" + t + "9" + t + "2000" + t + "40" + t + "Faulty" + t + "XX9",
+        };
+        std::string in(1, tz == ',' ? '\1' : '\0');
+        in += Bytes({0, 2, 101, 0, 1, 0, 5, 0, 0, 3, 0xFF, 3, 0, 1, 7, 0});
+        Seed("element_texts", tz == ',' ? "comma" : "semicolon", in + TextFileBytes(lines));
+    }
+}
+
+// Flag byte, offset and count of a partial read, then the file.
+void FwpSeeds() {
+    const StationSim sim;
+    struct Case {
+        const char* name;
+        uint8_t flags;
+        uint16_t start;
+        uint16_t length;
+    };
+    for (const Case c : {Case{"params", 0, 0xEFF0, 16}, Case{"changed", 1, 0xE800, 0x800},
+                         Case{"short-station", 6, 0xE800, 0x800}, Case{"largest", 0, 0xE000, 8192},
+                         Case{"empty", 0, 0, 0}}) {
+        FwpImage image;
+        image.header.start = c.start;
+        image.header.length = c.length;
+        for (size_t i = 0; i < c.length; ++i) image.data[i] = static_cast<uint8_t>(sim.memory[c.start + i] ^ i * 7);
+        Seed("fwp_file", c.name, Bytes({c.flags, 4, 0, 16, 0}) + FwpFileBytes(image));
+    }
+}
+
+std::string Word(uint16_t w) { return Bytes({static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)}); }
+
+struct Exchange {
+    std::string step;  // the exchange's step in the script
+    std::function<void(Program&, ProgDevice&)> run;
+};
+
+// The exchanges made with the simulated station, as prog_reply's script:
+// what the station delivered for each, a silent read between blocks, then
+// the step that makes the exchange.
+void ProgReplySeed(const std::string& name, SimFault fault, const std::vector<Exchange>& exchanges) {
+    fuzz::QuietHost host;
+    host.readStep = 1;
+    StationSim sim;
+    sim.fault = fault;
+    fuzz::StationPort port(sim, host);
+    auto p = std::make_unique<Program>();
+    p->host = &host;
+    p->av.TxtList.resize(1300);
+    p->com1.pCp = &port;
+    ProgDevice d;
+    d.pollsPort = true;
+    std::string in(1, '\0');
+    for (const Exchange& e : exchanges) {
+        port.delivered.clear();
+        e.run(*p, d);
+        for (const std::vector<uint8_t>& block : port.delivered) {
+            for (size_t at = 0; at < block.size(); at += 64) {
+                const size_t n = std::min<size_t>(64, block.size() - at);
+                in += static_cast<char>(n - 1);
+                in.append(block.begin() + static_cast<std::ptrdiff_t>(at),
+                          block.begin() + static_cast<std::ptrdiff_t>(at + n));
+            }
+            in += '\x40';
+        }
+        in += e.step;
+    }
+    Seed("prog_reply", name, in);
+}
+
+void ProgReplySeeds() {
+    const Exchange readParams{"\xC4" + Word(0xEFF0) + Word(16),
+                              [](Program& p, ProgDevice& d) { ReadImage(p, d, 0xEFF0, 16); }};
+    const Exchange readRange{"\xC4" + Word(0xE800) + Word(0x800),
+                             [](Program& p, ProgDevice& d) { ReadImage(p, d, 0xE800, 0x800); }};
+    const Exchange program{"\xC6", [](Program& p, ProgDevice& d) { ProgramStation(p, d); }};
+    const Exchange begin{"\xC3", [](Program& p, ProgDevice& d) { StationCommand(p, d, 3); }};
+    const Exchange write{"\xC5" + Word(0xEFF0) + Word(16), [](Program& p, ProgDevice& d) {
+                             d.image.header.start = 0xEFF0;
+                             d.image.header.length = 16;
+                             WriteMemory(p, d);
+                         }};
+    ProgReplySeed("read", SimFault::None, {readParams, readRange});
+    ProgReplySeed("program", SimFault::None, {readParams, program});
+    ProgReplySeed("write", SimFault::None, {begin, write});
+    ProgReplySeed("echo-fault", SimFault::Echo, {readParams, program});
+    ProgReplySeed("short-fault", SimFault::Short, {readParams, program});
+}
+
 void PlatformSeeds() {
     Seed("parmrk_decoder", "marks", Bytes({0x41, 0xFF, 0xFF, 0x42, 0xFF, 0x00, 0x43, 0xFF, 0xFE, 0x00,
                                            0x00, 0xFF, 0xFE, 0x00, 0x44}));
@@ -199,6 +309,9 @@ int main(int argc, char** argv) {
     LogSeeds(host);
     SendSeeds();
     FilterSeeds();
+    ElementTextSeeds();
+    FwpSeeds();
+    ProgReplySeeds();
     PlatformSeeds();
     return 0;
 }
