@@ -107,7 +107,7 @@ TEST_F(DayOfTraffic, TheRingWrapsAllDayWithFlatMemoryAndNothingOutOfOrder) {
     constexpr int kTicksPerHour = 3600 * 1000 / 55;
     constexpr double kCharsPerTick = 1200.0 / 11 * 0.055;
     const double frameChars = static_cast<double>(NumberedTelegram(0).size());
-    long rssAfterWarmUp = 0;
+    [[maybe_unused]] long rssAfterWarmUp = 0;
     int32_t firstNr = p->log.st.firstNr;
     for (int hour = 1; hour <= 24; ++hour) {
         for (int t = 0; t < kTicksPerHour; ++t) {
@@ -130,7 +130,11 @@ TEST_F(DayOfTraffic, TheRingWrapsAllDayWithFlatMemoryAndNothingOutOfOrder) {
         firstNr = p->log.st.firstNr;
         if (hour == 3) rssAfterWarmUp = ResidentKb();
     }
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed memory in quarantine, so only a plain
+    // build shows whether the engine's own memory stays flat.
     EXPECT_LT(ResidentKb() - rssAfterWarmUp, 1024) << "kB grown since the third hour";
+#endif
     EXPECT_TRUE(host.notices.empty()) << host.notices.front().text;
 
     GoOffline(*p);
@@ -140,7 +144,7 @@ TEST_F(DayOfTraffic, TheRingWrapsAllDayWithFlatMemoryAndNothingOutOfOrder) {
     ExpectConsecutive(log);
     EXPECT_GT(log.first, 20 * (log.last - log.first)) << "the ring turned over at least 20 times";
     for (size_t i = 1; i < log.entries.size(); ++i)
-        ASSERT_GE(log.entries[i].dt, log.entries[i - 1].dt) << "nr " << log.entries[i].nr;
+        ASSERT_GE(+log.entries[i].dt, +log.entries[i - 1].dt) << "nr " << +log.entries[i].nr;
     ExpectTelegramsInOrder(log, 1, lines[0]);
     ExpectTelegramsInOrder(log, 3, lines[1]);
 }

@@ -147,10 +147,10 @@ inline LogSeen OpenAndWalk(const std::string& file) {
 // Every number from first to last, once and in order.
 inline void ExpectConsecutive(const LogSeen& log) {
     ASSERT_FALSE(log.entries.empty());
-    EXPECT_EQ(log.entries.front().nr, log.first);
-    EXPECT_EQ(log.entries.back().nr, log.last);
+    EXPECT_EQ(+log.entries.front().nr, log.first);  // + : packed fields bind no reference
+    EXPECT_EQ(+log.entries.back().nr, log.last);
     for (size_t i = 1; i < log.entries.size(); ++i)
-        ASSERT_EQ(log.entries[i].nr, log.entries[i - 1].nr + 1) << "after entry " << i - 1;
+        ASSERT_EQ(+log.entries[i].nr, log.entries[i - 1].nr + 1) << "after entry " << i - 1;
 }
 
 }  // namespace vt8::test

@@ -138,18 +138,18 @@ TEST_F(ExportTest, LogFileTargetHoldsEveryPassingEntryRenumbered) {
     std::vector<T_Telegramm> got = ReadLog(copy);
     ASSERT_EQ(got.size(), 2000u);
     for (size_t i = 0; i < got.size(); ++i) {
-        ASSERT_EQ(got[i].nr, static_cast<int32_t>(i + 1));
-        ASSERT_EQ(got[i].ek, i % 2 == 0 ? 1 : 2);
-        ASSERT_EQ(got[i].dt, viewtest::Sec(static_cast<int>(i)));
+        ASSERT_EQ(+got[i].nr, static_cast<int32_t>(i + 1));  // + : packed fields bind no reference
+        ASSERT_EQ(+got[i].ek, i % 2 == 0 ? 1 : 2);
+        ASSERT_EQ(+got[i].dt, viewtest::Sec(static_cast<int>(i)));
     }
     FilterS1();
     ASSERT_EQ(WriteLogTo(*p, copy, OutputKind::LogFile), ExportResult::Done);
     got = ReadLog(copy);
     ASSERT_EQ(got.size(), 1000u);
     for (size_t i = 0; i < got.size(); ++i) {
-        ASSERT_EQ(got[i].nr, static_cast<int32_t>(i + 1));
+        ASSERT_EQ(+got[i].nr, static_cast<int32_t>(i + 1));  // + : packed fields bind no reference
         ASSERT_EQ(got[i].ek, 2);
-        ASSERT_EQ(got[i].dt, viewtest::Sec(static_cast<int>(2 * i + 1)));
+        ASSERT_EQ(+got[i].dt, viewtest::Sec(static_cast<int>(2 * i + 1)));
     }
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"View.lg8", "copy.lg8"}));
 }
@@ -161,8 +161,8 @@ TEST_F(ExportTest, LogFileTargetGetsRoomForAllEntriesWhenMaxlogIsSmaller) {
     ASSERT_EQ(WriteLogTo(*p, copy, OutputKind::LogFile), ExportResult::Done);
     const std::vector<T_Telegramm> got = ReadLog(copy);
     ASSERT_EQ(got.size(), 20000u);
-    EXPECT_EQ(got.front().nr, 1);
-    EXPECT_EQ(got.back().nr, 20000);
+    EXPECT_EQ(+got.front().nr, 1);
+    EXPECT_EQ(+got.back().nr, 20000);
 }
 
 TEST_F(ExportTest, CancelLeavesThePreviousFileAndNoPartOfTheNewOne) {

@@ -116,7 +116,7 @@ TEST_F(LogStoreTest, SinglePageRingIsClearedWhenFullAndTheFirstNumberJumps) {
     const ParsedLog log = CloseAndParse();
     EXPECT_TRUE(log.errors.empty()) << ::testing::PrintToString(log.errors);
     ASSERT_EQ(log.entries.size(), 5u);
-    EXPECT_EQ(log.entries.front().nr, 1023);
+    EXPECT_EQ(+log.entries.front().nr, 1023);
 }
 
 TEST_F(LogStoreTest, FullRingDropsTheOldestPageAndMovesTheFirstNumber) {
@@ -128,8 +128,8 @@ TEST_F(LogStoreTest, FullRingDropsTheOldestPageAndMovesTheFirstNumber) {
     const ParsedLog log = CloseAndParse();
     EXPECT_TRUE(log.errors.empty()) << ::testing::PrintToString(log.errors);
     EXPECT_EQ(log.inUse, 32);
-    EXPECT_EQ(log.entries.front().nr, 3 * 108 + 1);
-    EXPECT_EQ(log.entries.back().nr, 108 * 34 + 3);
+    EXPECT_EQ(+log.entries.front().nr, 3 * 108 + 1);
+    EXPECT_EQ(+log.entries.back().nr, 108 * 34 + 3);
     // The lower time stamp is the newest discarded entry's.
     EXPECT_NE(log.lowTime, 0);
 }
@@ -157,7 +157,9 @@ TEST_F(LogStoreTest, CountsPerDirection) {
         }
         EXPECT_EQ(anz, c.anz) << int(c.ek) << "/" << int(c.stat);
         EXPECT_EQ(fehl, c.fehl) << int(c.ek) << "/" << int(c.stat);
-        if (T_RiZaehler* z = p->Counter(c.ek)) EXPECT_EQ(z->anz, c.anz);
+        if (T_RiZaehler* z = p->Counter(c.ek)) {
+            EXPECT_EQ(z->anz, c.anz);
+        }
     }
 }
 
@@ -204,7 +206,7 @@ TEST_F(LogStoreTest, OnlineBufferTakesPassingEntriesAndDropsTwoWhenFull) {
     EXPECT_EQ(ob.wi, 1);
     EXPECT_EQ(ob.te[0].ek, 2);
     EXPECT_EQ(ob.te[0].lga, 36);
-    EXPECT_EQ(ob.te[0].nr, 2);
+    EXPECT_EQ(+ob.te[0].nr, 2);
 
     p->ap.aflt.aktiv = 0;
     ob.ri = ob.wi;  // the view has drawn everything
