@@ -20,8 +20,6 @@ namespace vt8 {
 
 namespace {
 
-constexpr uint8_t kFixedStart = 0x10;
-constexpr uint8_t kEndByte = 0x16;
 constexpr int32_t kDirectMode = 2;
 constexpr int kInterfaceHeaderEnd = 8;  // user data of an interface frame start here
 
@@ -51,7 +49,7 @@ const int32_t* PdmGroup(const T_BetriebsPar& bp, int ek) {
 void CheckFixedFrame(const Program& p, T_Telegramm& te) {
     if (te.lg != 5)
         te.stat = kStatFrameLength;
-    else if (te.b[4] != kEndByte)
+    else if (te.b[4] != kFrameEnd)
         te.stat = kStatEndByte;
     else if (FrameChecksum(te.b, te.lg) != te.b[3])
         te.stat = kStatCheckBits;
@@ -70,7 +68,7 @@ void CheckVariableFrame(const Program& p, const T_EmpfVar& em, T_Telegramm& te) 
         te.stat = kStatLengthBytes;
     else if (te.b[0] != te.b[3])
         te.stat = kStatStartBytes;
-    else if (te.b[len - 1] != kEndByte)
+    else if (te.b[len - 1] != kFrameEnd)
         te.stat = kStatEndByte;
     else if (FrameChecksum(te.b, len) != te.b[len - 2])
         te.stat = kStatChecksum;
@@ -94,7 +92,7 @@ void CheckFraming(const Program& p, const T_EmpfVar& em, T_Telegramm& te) {
         return;
     }
     // A fixed frame carries no line error on: it is either right or not.
-    if (te.b[0] == kFixedStart)
+    if (te.b[0] == kFixedFrameStart)
         CheckFixedFrame(p, te);
     else
         CheckVariableFrame(p, em, te);
@@ -127,7 +125,7 @@ void CheckStation(const Program& p, T_ComVar& c, bool shortTelegram) {
     // Like a long telegram's, the station is looked for only on a channel
     // that plays a station; a mere monitor has no station set to hold it to.
     // A short telegram always carries its station byte.
-    const uint8_t stationByte = te.b[0] == kFixedStart ? te.b[1] : FrameByte(te, p.av.ofs);
+    const uint8_t stationByte = te.b[0] == kFixedFrameStart ? te.b[1] : FrameByte(te, p.av.ofs);
     const int station = stationByte & p.av.mskst;
     const int code = DataByte(p.av, p.ap, te, 0);
     if (station == p.av.globst) {

@@ -3,42 +3,41 @@
 #include <cmath>
 
 #include "core/app/program.h"
+#include "core/foundation/status_codes.h"
 #include "core/link/acceptance.h"
 #include "core/link/channel.h"
+#include "core/link/frame_builder.h"
 #include "core/link/line_control.h"
-#include "core/foundation/status_codes.h"
 
 namespace vt8 {
 
 namespace {
 
-constexpr uint8_t kVariableStart = 0x68;
-constexpr uint8_t kFixedStart = 0x10;
 constexpr int32_t kDirectMode = 2;
 
 // Four bytes 0x68 L L 0x68 with L >= 4 announce L user bytes; anything else
 // is closed as it is.
 void ExamineLength(T_EmpfVar& em) {
     const uint8_t* b = em.te.b;
-    if (b[1] == b[2] && b[3] == kVariableStart && b[1] >= 4) em.tlg = static_cast<uint16_t>(b[1] + 6);
+    if (b[1] == b[2] && b[3] == kVariableFrameStart && b[1] >= 4) em.tlg = static_cast<uint16_t>(b[1] + 6);
 }
 
 void ReceiveByte(Program& p, T_ComVar& c, uint8_t byte) {
     T_EmpfVar& em = c.em;
-    if (!em.syn && (byte == kVariableStart || byte == kFixedStart)) {
+    if (!em.syn && (byte == kVariableFrameStart || byte == kFixedFrameStart)) {
         if (em.bnr > 0) CompleteFrame(p, c);
         em.te.b[0] = byte;
         em.bnr = 1;
         em.syn = true;
         em.te.ta = kTaTelegram;
-        em.tlg = byte == kVariableStart ? 4 : 5;
+        em.tlg = byte == kVariableFrameStart ? 4 : 5;
         return;
     }
     // tlg never exceeds the buffer, but it lives in a record anybody may
     // have left at 0: the buffer bound keeps the index inside in any case.
     em.te.b[em.bnr++] = byte;
     if (em.bnr < em.tlg && em.bnr < sizeof em.te.b) return;
-    if (em.bnr == 4 && em.tlg == 4 && em.syn && em.te.b[0] == kVariableStart) {
+    if (em.bnr == 4 && em.tlg == 4 && em.syn && em.te.b[0] == kVariableFrameStart) {
         ExamineLength(em);
         if (em.tlg > 4) return;
     }
