@@ -69,6 +69,7 @@ void RunScript(fuzz::InputReader& in, Program& p, fuzz::QuietHost& host, fuzz::S
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader in(data, size);
     fuzz::QuietHost host;
+    host.readStep = 1;  // the sender's short busy waits watch the counter
     fuzz::ScriptedPort port1;
     fuzz::ScriptedPort port2;
     auto p = std::make_unique<Program>();
