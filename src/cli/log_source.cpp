@@ -21,7 +21,7 @@ LogSource OpenLogForReading(const char* command, CliHost& host, const std::strin
     {
         LogStore probe;
         LogHeaderRecords header;
-        const LogOpenResult r = OpenLogFile(probe, file, header);
+        const LogOpenResult r = OpenLogFile(probe, file, header, LogAccess::ReadOnly);
         if (r.status == LogOpenStatus::Missing) {
             s.exitCode = Fail(command, file + ": empty file, not a log");
             return s;
@@ -38,7 +38,7 @@ LogSource OpenLogForReading(const char* command, CliHost& host, const std::strin
     }
     Program& p = *s.program;
     p.einst.ausgonl = false;  // the log view: the reader stays where it is
-    s.status = OpenLog(p, std::filesystem::absolute(file).string(), false);
+    s.status = OpenLog(p, std::filesystem::absolute(file).string(), false, LogAccess::ReadOnly);
     if (s.status != LogOpenStatus::Opened && s.status != LogOpenStatus::Recovered) {
         s.program.reset();
         s.exitCode = Fail(command, file + ": cannot be read as a log");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,6 +46,18 @@ protected:
         ReaderClose(p);
     }
 
+    // Logs count entries into a new log, saves them and copies the file
+    // while it is open, as a backup tool would; returns the copy's name.
+    std::string CopyWhileOpen(Program& p, int count) {
+        EXPECT_EQ(OpenLog(p, name, false), LogOpenStatus::Created);
+        Log(p, host, count);
+        host.ms += kLogSaveIntervalMs;
+        LogPeriodic(p);
+        const std::string copy = dir / "copy.lg8";
+        WriteBytes(copy, ReadBytes(name));
+        return copy;
+    }
+
     // Opens the file in a fresh program, logs on and closes it; the result
     // must be a valid log holding every number from first to last.
     LogOpenStatus ReopenLogMoreAndCheck(const std::string& file, int32_t mustHoldUpTo) {
@@ -64,14 +78,38 @@ protected:
 
 TEST_F(LogRecoveryTest, LogCopiedWhileOpenIsRecoveredUpToTheLastSave) {
     auto p = MakeProgram(host);
-    ASSERT_EQ(OpenLog(*p, name, false), LogOpenStatus::Created);
-    Log(*p, host, 700);
-    host.ms += kLogSaveIntervalMs;
-    LogPeriodic(*p);
-    const std::string copy = dir / "copy.lg8";
-    WriteBytes(copy, ReadBytes(name));
+    const std::string copy = CopyWhileOpen(*p, 700);
     Log(*p, host, 20);  // after the copy: not in it
     EXPECT_EQ(ReopenLogMoreAndCheck(copy, 700), LogOpenStatus::Recovered);
+}
+
+// A log opened only to be read is read from a read-only descriptor, found
+// again when it was not closed, and left byte for byte as it was, closing
+// and a second log included.
+TEST_F(LogRecoveryTest, LogOpenedReadOnlyIsRecoveredInMemoryAndNeverWritten) {
+    auto p = MakeProgram(host);
+    const std::string copy = CopyWhileOpen(*p, 700);  // marked open: needs recovery
+    const std::string missing = dir / "missing.lg8";
+
+    for (const std::string& file : {copy, missing}) {
+        const auto before = std::filesystem::exists(file) ? ReadBytes(file) : std::string();
+        auto q = MakeProgram(host);
+        const LogOpenStatus status = OpenLog(*q, file, false, LogAccess::ReadOnly);
+        if (file == missing) {
+            EXPECT_EQ(status, LogOpenStatus::Missing);
+        } else {
+            EXPECT_EQ(status, LogOpenStatus::Recovered);
+            ASSERT_GE(q->log.fd, 0);
+            EXPECT_EQ(::fcntl(q->log.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+            EXPECT_GE(q->log.st.lastNr, 700);
+            ExpectContiguous(*q);
+        }
+        LogPeriodic(*q);
+        CloseLog(*q, file);  // as the default log it would be flushed, were it writable
+        EXPECT_FALSE(q->av.logerr);
+        EXPECT_EQ(std::filesystem::exists(file), file == copy);
+        if (file == copy) EXPECT_EQ(ReadBytes(file), before);
+    }
 }
 
 TEST_F(LogRecoveryTest, KilledWhileLoggingKeepsEverythingSavedBeforeTheKill) {

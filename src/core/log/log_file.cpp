@@ -135,12 +135,15 @@ bool CreateLogFile(LogStore& s, const std::string& name, const T_AllgPar& ap,
     BuildHeader(h, s.st, ap, bp1, bp2, kPagesOfs, kLogOpen);
     if (!ReplaceFile(name, [&](int fd) { return WriteAllAt(fd, h, sizeof h, 0); })) return false;
     s.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    s.readOnly = false;
     return s.fd >= 0;
 }
 
-LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords& header) {
+LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords& header,
+                          LogAccess access) {
     CloseFile(s.fd);
-    int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    const bool readOnly = access == LogAccess::ReadOnly;
+    int fd = ::open(name.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {LogOpenStatus::Missing, {}};
         return Refuse(fd, std::strerror(errno));
@@ -168,6 +171,7 @@ LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords
     std::memcpy(&header.bp[1], h + kHdrBetriebsPar2Ofs, sizeof header.bp[1]);
 
     s.fd = fd;
+    s.readOnly = readOnly;
     s.st = st;
     s.st.overwritten = 0;
     s.unsaved = false;
@@ -181,6 +185,11 @@ LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords
 bool FlushLogFile(LogStore& s, const T_AllgPar& ap, const T_BetriebsPar& bp1,
                   const T_BetriebsPar& bp2) {
     if (s.fd < 0) return !s.unsaved;
+    if (s.readOnly) {
+        CloseFile(s.fd);
+        s.markedOpen = false;
+        return !s.unsaved;
+    }
     bool ok = WriteWritePage(s);
     s.st.pagesInUse = (s.st.writePage - s.st.oldestPage + s.st.pageCount) % s.st.pageCount + 1;
     uint8_t h[kPagesOfs];
@@ -205,7 +214,7 @@ void CreateLog(Program& p) {
     if (reader) ReaderOpen(p);
 }
 
-LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily) {
+LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily, LogAccess access) {
     LogStore& s = p.log;
     const bool reader = ReaderIsOpen(p);
     ReaderClose(p);
@@ -217,7 +226,8 @@ LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily) {
     p.av.logerr = false;
     p.av.logsave = true;
     LogHeaderRecords header;
-    const LogOpenResult r = OpenLogFile(s, name, header);
+    const LogOpenResult r = OpenLogFile(s, name, header, access);
+    const bool readOnly = access == LogAccess::ReadOnly;
     LogOpenStatus status = r.status;
     p.av.dtlog = name;
     if (status == LogOpenStatus::Refused) {
@@ -225,12 +235,16 @@ LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily) {
         s.st = NewLogState(1);
         ClearWritePage(s);
         if (!previous.empty() && previous != name) OpenLog(p, previous, false);
-    } else if (status == LogOpenStatus::Missing ||
-               (daily && OlderThanADay(p, s.st.lowTime))) {
+    } else if (readOnly && status == LogOpenStatus::Missing) {
+        p.av.logsave = false;
+        s.st = NewLogState(1);
+        ClearWritePage(s);
+    } else if (!readOnly && (status == LogOpenStatus::Missing ||
+                             (daily && OlderThanADay(p, s.st.lowTime)))) {
         CreateLog(p);
         status = LogOpenStatus::Created;
     } else {
-        p.av.logsave = status == LogOpenStatus::Recovered;
+        p.av.logsave = !readOnly && status == LogOpenStatus::Recovered;
         ApplyHeader(p, header);
     }
     NormaliseFilter(p.ap.aflt);

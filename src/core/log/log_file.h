@@ -27,6 +27,11 @@ struct LogOpenResult {
     std::string reason;  // why a file was refused
 };
 
+// How a log file is opened. A log opened only to be read (an export, a
+// look at a log on a read-only medium) is never written to, not even to
+// mark it open or closed.
+enum class LogAccess { ReadWrite, ReadOnly };
+
 // The records stored in a log file's header.
 struct LogHeaderRecords {
     T_AllgPar ap{};
@@ -43,10 +48,12 @@ bool CreateLogFile(LogStore& s, const std::string& name, const T_AllgPar& ap,
 
 // Opens an existing log into the store; a missing or empty file gives Missing
 // and is not created here.
-LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords& header);
+LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords& header,
+                          LogAccess access = LogAccess::ReadWrite);
 
 // Writes the write page, the header and the state block, marks the file
-// closed when every write since opening succeeded, and closes it.
+// closed when every write since opening succeeded, and closes it. A store
+// opened read-only is only closed.
 bool FlushLogFile(LogStore& s, const T_AllgPar& ap, const T_BetriebsPar& bp1,
                   const T_BetriebsPar& bp2);
 
@@ -65,8 +72,10 @@ void CreateLog(Program& p);
 // today is created anew. The stored general and channel parameters replace
 // the current ones; the caller then re-initialises the channels. A refused
 // file is reported with catalogue text 1203 and the file name, and the
-// previous log (when there was another) is opened again.
-LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily);
+// previous log (when there was another) is opened again. Read-only, a
+// missing file stays Missing and is not created.
+LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily,
+                      LogAccess access = LogAccess::ReadWrite);
 
 // Writes the write page and the header and closes the file. A failure sets logerr.
 void FlushLog(Program& p);

@@ -19,7 +19,8 @@ constexpr uint32_t kLogSaveIntervalMs = 2000;
 
 struct LogStore {
     T_LogState st{.lg = kStateSize, .pageCount = 1};
-    int fd = -1;                        // the log file, read and write; -1 = none open
+    int fd = -1;                        // the log file; -1 = none open
+    bool readOnly = false;              // opened only to be read: nothing is ever written to it
     uint8_t page[kPageSize]{};          // the write page
     int32_t newest = kPageHeadSize;     // byte offset of its newest entry (64 when empty)
     LogReader rd;
