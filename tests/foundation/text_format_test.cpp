@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -68,6 +72,87 @@ TEST(FormatText, Floating) {
          "NAN -INF"},
         {"%.99f", {1.0}, "1.000000000000000000000000000000"},  // precision held to 30
     });
+}
+
+// Rounding against the C library, which rounds the exact binary value
+// correctly but halves to even: away from an exact half both must agree, and
+// at one the next double up gives the half-away result. Random values of
+// every size in between, and the doubles nearest to and around halves,
+// where shortcuts go wrong.
+std::string Printf(const char* format, int precision, double v) {
+    char buf[1200];
+    std::snprintf(buf, sizeof buf, format, precision, v);
+    return buf;
+}
+
+// Whether the exact digits from `cut` on are a 5 and zeros only.
+bool IsExactHalf(const std::string& exact, size_t cut) {
+    const std::string tail = exact.substr(cut, exact.find('e') - cut);
+    return tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos;
+}
+
+// The digits before `cut`, one unit of the last up: a half rounded away.
+std::string RoundedUp(const std::string& exact, size_t cut) {
+    std::string s = exact.substr(0, cut);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    size_t i = s.size();
+    while (i > 0 && (s[i - 1] == '9' || s[i - 1] == '.')) {
+        if (s[i - 1] == '9') s[i - 1] = '0';
+        --i;
+    }
+    if (i == 0) return "1" + s;
+    ++s[i - 1];
+    return s;
+}
+
+std::string ExpectedFixed(double v, int decimals) {
+    const std::string exact = Printf("%.*f", 1100, v);
+    const size_t cut = exact.find('.') + 1 + static_cast<size_t>(decimals);
+    return IsExactHalf(exact, cut) ? RoundedUp(exact, cut) : Printf("%.*f", decimals, v);
+}
+
+// The mantissa of %.{digits}e; a carry out of 9.99 shows as 1.00 either way.
+std::string ExpectedMantissa(double v, int digits) {
+    const std::string exact = Printf("%.*e", 1100, v);
+    const size_t cut = static_cast<size_t>(digits) + 1;
+    if (IsExactHalf(exact, cut)) {
+        if (exact.substr(0, cut).find_first_not_of("9.") != std::string::npos) return RoundedUp(exact, cut);
+        return digits == 1 ? "1" : "1." + std::string(static_cast<size_t>(digits) - 1, '0');
+    }
+    const std::string c = Printf("%.*e", digits - 1, v);
+    return c.substr(0, c.find('e'));
+}
+
+TEST(FormatText, RoundingAgreesWithTheExactValue) {
+    std::mt19937_64 rng(20261213);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(rng() % 20) - 8);
+        values.push_back(std::uniform_real_distribution<double>(0, 1)(rng) * scale);
+    }
+    for (int i = 0; i < 5000; ++i) {  // k + 0.5 units of the last kept digit, and neighbours
+        const int decimals = static_cast<int>(rng() % 6);
+        const double half = (static_cast<double>(rng() % 2000000) + 0.5) / std::pow(10.0, decimals);
+        for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) values.push_back(v);
+    }
+    for (double v : {0.125, 2.675, 0.95, 1.0005, 0.0205, 1e-300, 5e-324, 999.9995, 0.09999999999999999}) {
+        values.push_back(v);
+    }
+    int checked = 0;
+    for (double v : values) {
+        for (int decimals : {0, 1, 3, 6}) {
+            const std::string format = "%." + std::to_string(decimals) + "f";
+            const std::string expected = ExpectedFixed(v, decimals);
+            ASSERT_EQ(FormatText(format, {v}), expected) << Printf("%.*g", 17, v) << " " << format;
+            ASSERT_EQ(FixedDecimals(v, decimals), expected);
+            ++checked;
+        }
+        // Significant digits: the mantissa as the C library writes it.
+        const int digits = 1 + static_cast<int>(rng() % 12);
+        const std::string e = FormatText("%." + std::to_string(digits) + "e", {v});
+        ASSERT_EQ(e.substr(0, e.find('E')), ExpectedMantissa(v, digits)) << Printf("%.*g", 17, v);
+    }
+    EXPECT_GT(checked, 100000);
 }
 
 TEST(FormatText, Texts) {

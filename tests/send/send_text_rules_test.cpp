@@ -225,7 +225,9 @@ TEST(InfoPart, ReadingByTypeAndLength) {
         std::memset(o.b, 0xEE, 9);
         ASSERT_TRUE(ReadInfoPart(texts, c.text, o));
         EXPECT_EQ(Bytes(o.b, 9), c.bytes);
-        if (c.shown) EXPECT_EQ(InfoPartText(o), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(InfoPartText(o), c.shown);
+        }
     }
 }
 

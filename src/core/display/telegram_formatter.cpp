@@ -103,7 +103,7 @@ std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
              Txt(texts, (w & 0x8000) != 0 ? kImpulseHighText : kImpulseLowText);
         if (te.dlg == 1) s += "  " + DirectionName(texts, te.ek);
     } else if (te.ta != kTaMessage && p.ta.dtalt != 0) {
-        s += FormatText("  d=%1.3fs", {(te.dt - p.ta.dtalt) * 86400.0}, seps);
+        s += "  d=" + FixedDecimals((te.dt - p.ta.dtalt) * 86400.0, 3, seps) + "s";
     }
     p.ta.dtalt = te.dt;
     const std::string status = StatusText(p, te);

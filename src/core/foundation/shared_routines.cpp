@@ -1,6 +1,7 @@
 #include "core/foundation/shared_routines.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -17,9 +18,9 @@ size_t CharCount(std::string_view text) {
     }));
 }
 
-std::string Blanks(std::string_view text, int width) {
+size_t BlankCount(std::string_view text, int width) {
     const size_t n = CharCount(text);
-    return width > 0 && static_cast<size_t>(width) > n ? std::string(width - n, ' ') : std::string();
+    return width > 0 && static_cast<size_t>(width) > n ? static_cast<size_t>(width) - n : 0;
 }
 
 }  // namespace
@@ -40,35 +41,47 @@ std::string HexWord(int32_t value) {
 }
 
 std::string NumberRight(int64_t value, int width) {
-    return PadRight(std::to_string(value), width);
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return PadRight(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
 }
 
 std::string GroupedNumber(int64_t value, int width, char separator) {
-    // Works on the magnitude as unsigned so that the smallest value is safe.
+    // Works on the magnitude as unsigned so that the smallest value is safe;
+    // the digits are written from the end of the buffer.
     const bool negative = value < 0;
     uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    std::string digits;
+    char buf[32];
+    char* at = buf + sizeof buf;
     int inGroup = 0;
     do {
         if (inGroup == 3) {
-            digits.push_back(separator);
+            *--at = separator;
             inGroup = 0;
         }
-        digits.push_back(static_cast<char>('0' + magnitude % 10));
+        *--at = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
         ++inGroup;
     } while (magnitude != 0);
-    if (negative) digits.push_back('-');
-    std::reverse(digits.begin(), digits.end());
-    return PadRight(digits, width);
+    if (negative) *--at = '-';
+    return PadRight(std::string_view(at, static_cast<size_t>(buf + sizeof buf - at)), width);
 }
 
 std::string PadLeft(std::string_view text, int width) {
-    return std::string(text) + Blanks(text, width);
+    std::string s;
+    s.reserve(text.size() + BlankCount(text, width));
+    s.append(text);
+    s.append(BlankCount(text, width), ' ');
+    return s;
 }
 
 std::string PadRight(std::string_view text, int width) {
-    return Blanks(text, width) + std::string(text);
+    const size_t blanks = BlankCount(text, width);
+    std::string s;
+    s.reserve(text.size() + blanks);
+    s.append(blanks, ' ');
+    s.append(text);
+    return s;
 }
 
 std::string Repeat(char c, int count) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vt8 {
 
@@ -135,15 +136,36 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Nearly every text is plain ASCII: its bytes are taken without decoding.
+namespace {
+
+// The length of the run of ASCII bytes at pos, eight bytes at a time:
+// nearly every text is plain ASCII, and its bytes need no decoding.
+size_t AsciiRun(std::string_view s, size_t pos) {
+    const size_t start = pos;
+    uint64_t word = 0;
+    while (pos + 8 <= s.size()) {
+        std::memcpy(&word, s.data() + pos, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+        pos += 8;
+    }
+    while (pos < s.size() && static_cast<uint8_t>(s[pos]) < 0x80) ++pos;
+    return pos - start;
+}
+
+}  // namespace
+
 size_t Utf8Length(std::string_view s) {
     size_t n = 0;
     size_t pos = 0;
     char32_t cp = 0;
     while (pos < s.size()) {
-        if (static_cast<uint8_t>(s[pos]) < 0x80) ++pos;
-        else NextCodePoint(s, pos, cp);
-        ++n;
+        const size_t run = AsciiRun(s, pos);
+        n += run;
+        pos += run;
+        if (pos < s.size()) {
+            NextCodePoint(s, pos, cp);
+            ++n;
+        }
     }
     return n;
 }
@@ -151,9 +173,14 @@ size_t Utf8Length(std::string_view s) {
 size_t Utf8Offset(std::string_view s, size_t n) {
     size_t pos = 0;
     char32_t cp = 0;
-    for (size_t k = 0; k < n && pos < s.size(); ++k) {
-        if (static_cast<uint8_t>(s[pos]) < 0x80) ++pos;
-        else NextCodePoint(s, pos, cp);
+    for (size_t k = 0; k < n && pos < s.size();) {
+        const size_t run = std::min(AsciiRun(s, pos), n - k);
+        k += run;
+        pos += run;
+        if (k < n && pos < s.size()) {
+            NextCodePoint(s, pos, cp);
+            ++k;
+        }
     }
     return pos;
 }
@@ -179,10 +206,9 @@ void AppendAnsi(std::string& out, std::string_view utf8) {
     char32_t cp = 0;
     while (pos < utf8.size()) {
         // ASCII is the same in both: whole runs of it are copied at once.
-        size_t end = pos;
-        while (end < utf8.size() && static_cast<uint8_t>(utf8[end]) < 0x80) ++end;
-        out.append(utf8.data() + pos, end - pos);
-        pos = end;
+        const size_t run = AsciiRun(utf8, pos);
+        out.append(utf8.data() + pos, run);
+        pos += run;
         if (pos < utf8.size()) out += NextCodePoint(utf8, pos, cp) ? AnsiByte(cp) : '?';
     }
 }

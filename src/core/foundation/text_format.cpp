@@ -198,25 +198,11 @@ Decimal ToDecimal(double a, int precision) {
     return d;
 }
 
-// |v| rounded, halves away from zero: to `n` significant digits, or with
-// `fixed` to n digits after the decimal point.
-Decimal Rounded(double a, bool fixed, int n) {
-    constexpr int kGuard = 25;
-    auto keepOf = [&](const Decimal& x) { return fixed ? x.point + n : n; };
-    // Only the digits' count depends on the decimal point, and a guard of 25
-    // digits leaves room for an estimate one off: log10 spares a conversion.
-    const int point = a == 0 || !std::isfinite(a) ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(a)))) + 1;
-    Decimal d = ToDecimal(a, std::max(keepOf(Decimal{{}, point}), 0) + kGuard);
-    int keep = keepOf(d);
+// Cuts d to its first `keep` digits, rounding up from a 5 at position
+// keep; a carry out of the first digit moves the decimal point.
+Decimal RoundAt(Decimal d, int keep, bool fixed, int n) {
     if (keep < 0) return Decimal{"", d.point};
-    // Digits right at a half need the exact expansion (every double has one
-    // of fewer than kExactDigits digits) to tell a true half from a near one.
-    const std::string_view tail = std::string_view(d.digits).substr(static_cast<size_t>(keep));
-    if ((tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos) ||
-        (tail[0] == '4' && tail.find_first_not_of('9', 1) == std::string_view::npos)) {
-        d = ToDecimal(a, kExactDigits);
-        keep = keepOf(d);
-    }
+    if (d.digits.size() <= static_cast<size_t>(keep)) d.digits.resize(static_cast<size_t>(keep) + 1, '0');
     const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
     d.digits.resize(static_cast<size_t>(keep));
     if (up) {
@@ -231,6 +217,70 @@ Decimal Rounded(double a, bool fixed, int n) {
         }
     }
     return d;
+}
+
+// The fewest digits that read back as a (a > 0, normal or zero), with the
+// position of the decimal point; count says how many.
+struct ShortestDigits {
+    char digits[24];
+    int count = 0;
+    int point = 0;
+};
+
+ShortestDigits Shortest(double a) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));  // "d.ddde+XX"
+    const size_t e = s.find('e');
+    ShortestDigits d;
+    for (size_t i = 0; i < e; ++i) {
+        if (IsDigit(s[i])) d.digits[d.count++] = s[i];
+    }
+    int exponent = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+    d.point = exponent + 1;
+    return d;
+}
+
+// Up to this many digits kept, the shortest digits round like the exact
+// value: numbers of that few digits lie farther apart than a double from its
+// neighbours, so no rounding boundary can fall between the shortest digits
+// and the exact value unless the shortest digits are that boundary.
+constexpr int kShortestKeepLimit = 12;
+
+// |v| rounded, halves away from zero: to `n` significant digits, or with
+// `fixed` to n digits after the decimal point.
+Decimal Rounded(double a, bool fixed, int n) {
+    constexpr int kGuard = 25;
+    auto keepOf = [&](const Decimal& x) { return fixed ? x.point + n : n; };
+    // The common case, cheaply: the shortest digits, unless they end on a
+    // half right at the cut, where only the exact expansion can tell.
+    if (a == 0 || (a >= std::numeric_limits<double>::min() && std::isfinite(a))) {
+        const ShortestDigits sd = Shortest(a);
+        const int keep = fixed ? sd.point + n : n;
+        const bool half = keep >= 0 && sd.count == keep + 1 && sd.digits[keep] == '5';
+        if (keep <= kShortestKeepLimit && !half) {
+            if (keep < 0) return Decimal{"", sd.point};
+            // At most one digit past the cut matters: short enough to need no heap.
+            Decimal d{std::string(sd.digits, static_cast<size_t>(std::min(sd.count, keep + 1))), sd.point};
+            return RoundAt(std::move(d), keep, fixed, n);
+        }
+    }
+    // Only the digits' count depends on the decimal point, and a guard of 25
+    // digits leaves room for an estimate one off: log10 spares a conversion.
+    const int point = a == 0 || !std::isfinite(a) ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(a)))) + 1;
+    Decimal d = ToDecimal(a, std::max(keepOf(Decimal{{}, point}), 0) + kGuard);
+    int keep = keepOf(d);
+    if (keep < 0) return Decimal{"", d.point};
+    // Digits right at a half need the exact expansion (every double has one
+    // of fewer than kExactDigits digits) to tell a true half from a near one.
+    const std::string_view tail = std::string_view(d.digits).substr(static_cast<size_t>(keep));
+    if ((tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos) ||
+        (tail[0] == '4' && tail.find_first_not_of('9', 1) == std::string_view::npos)) {
+        d = ToDecimal(a, kExactDigits);
+        keep = keepOf(d);
+    }
+    return RoundAt(std::move(d), keep, fixed, n);
 }
 
 char DigitAt(const Decimal& d, int i) {
@@ -410,6 +460,10 @@ std::string FormatText(std::string_view format, std::span<const FormatArg> args,
         pos = conv.end;
     }
     return out;
+}
+
+std::string FixedDecimals(double v, int decimals, const NumberSeparators& separators) {
+    return FloatText(v, 'f', decimals, separators);
 }
 
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args,

@@ -85,6 +85,10 @@ std::string FormatText(std::string_view format, std::span<const FormatArg> args,
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args,
                        const NumberSeparators& separators = {});
 
+// What "%.{decimals}f" makes of v, without reading a format: for the few
+// numbers written on every line.
+std::string FixedDecimals(double v, int decimals, const NumberSeparators& separators = {});
+
 // The kind each argument position takes: 'i' (d, u, x, p and every "*"),
 // 'f' (e, f, g, n, m) or 's' (s); '-' for a position no conversion uses.
 // std::nullopt when a conversion is malformed or one position is used as two
