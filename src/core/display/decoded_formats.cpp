@@ -75,6 +75,7 @@ int64_t R3(int v, int32_t fullScale) {
 
 std::string BitText(const Decoding& c) {
     std::string s;
+    s.reserve(static_cast<size_t>(c.lgi / 8 + 1) * 12);
     for (int i = 0, left = c.lgi; left > 0; ++i, left -= 8) {
         s += BitsForDisplay(c.p.av, static_cast<uint32_t>(c.D(i)), std::min(8, left));
     }
@@ -93,8 +94,11 @@ std::string Mw11Values(const Decoding& c) {
         const int value = static_cast<int16_t>(w) >> 4;  // signed 12 bits in bits 4..15
         std::string col = std::to_string(value);
         if ((w & 1) != 0) col += Txt(c.texts(), kMw11FlagText);
-        col += "=" + std::to_string(R3(value, c.p.ap.mwbits11)) + Txt(c.texts(), kPercentText);
-        s += PadRight(col, 14) + Repeat(' ', 10);
+        col += '=';
+        col += std::to_string(R3(value, c.p.ap.mwbits11));
+        col += Txt(c.texts(), kPercentText);
+        AppendRight(s, col, 14);
+        s.append(10, ' ');
     }
     return s;
 }
@@ -113,9 +117,11 @@ std::string MwText(const Decoding& c) {
     std::string s;
     for (int i = 0; i < n; ++i) {
         const int value = ((signs >> i) & 1) != 0 ? c.D(i) - 256 : c.D(i);
-        s += PadRight(std::to_string(value) + "=" + std::to_string(R3(value, c.p.ap.mwbits8)) +
-                          Txt(c.texts(), kPercentText),
-                      12);
+        std::string col = std::to_string(value);
+        col += '=';
+        col += std::to_string(R3(value, c.p.ap.mwbits8));
+        col += Txt(c.texts(), kPercentText);
+        AppendRight(s, col, 12);
     }
     return s;
 }
@@ -223,12 +229,24 @@ std::string ShortTelegramLine(const Program& p, const T_Telegramm& te, const Tel
     return s;
 }
 
+// The head of the decoded line, with room for the data behind it.
 std::string Prefix(const Program& p, const T_Telegramm& te, const TelHeader& h) {
     const TextList& texts = p.av.TxtList;
-    return DirectionName(texts, te.ek) + "    " + Txt(texts, kTgeText + h.tge) +
-           (te.ofs != 0 ? std::string("   ") : NumberRight(h.st, 3)) + NumberRight(h.telNr, 5) +
-           Txt(texts, kDaText + h.da) + " " + Txt(texts, kUebText + h.ueb) + NumberRight(h.tfk, 3) +
-           NumberRight(h.sys, 3) + NumberRight(h.lg, 2);
+    std::string s;
+    s.reserve(128);
+    s += DirectionName(texts, te.ek);
+    s += "    ";
+    s += Txt(texts, kTgeText + h.tge);
+    if (te.ofs != 0) s += "   ";
+    else AppendNumberRight(s, h.st, 3);
+    AppendNumberRight(s, h.telNr, 5);
+    s += Txt(texts, kDaText + h.da);
+    s += ' ';
+    s += Txt(texts, kUebText + h.ueb);
+    AppendNumberRight(s, h.tfk, 3);
+    AppendNumberRight(s, h.sys, 3);
+    AppendNumberRight(s, h.lg, 2);
+    return s;
 }
 
 }  // namespace
@@ -271,8 +289,9 @@ std::string DecodedTelLine(const Program& p, T_TeleAusgabe& ta, int k) {
     const std::string data = DataText(c, p.einst.format, ta.te.typi);
     const int dataLength = static_cast<int>(Utf8Length(data));
     ta.lgadr = dataLength;
-    std::string line = Prefix(p, ta.te, h) + data;
-    const int length = static_cast<int>(Utf8Length(line));
+    std::string line = Prefix(p, ta.te, h);
+    const int length = static_cast<int>(Utf8Length(line)) + dataLength;
+    line += data;
     if ((h.lg == 6 || h.lg == 7) && length > kSplitLength) {
         const size_t cut = Utf8Offset(line, kSplitAt);
         ta.ExpStr = line.substr(cut);

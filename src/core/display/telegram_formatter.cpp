@@ -85,30 +85,41 @@ void LookUpElement(Program& p, T_TeleAusgabe& ta) {
     ta.tcl = OverlayColour(ta.tcl, ElementColour(p.txt, ta.idi));
 }
 
-std::string TelegramName(Program& p, T_TeleAusgabe& ta) {
+const std::string& TelegramName(Program& p, T_TeleAusgabe& ta) {
+    static const std::string kNone;
     if (ta.idi >= 0) return ElementText(p.txt, ta.idi);
     if (ta.te.typi == 0 && ta.te.stat > 26) ClassifyTelegram(p.av, p.ap, ta.te);
     const int typi = ta.te.typi;
-    return typi > 0 && typi <= kMaxTypi ? Txt(p.av.TxtList, kTypeNameText + typi) : std::string();
+    return typi > 0 && typi <= kMaxTypi ? Txt(p.av.TxtList, kTypeNameText + typi) : kNone;
 }
 
 std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
     const T_Telegramm& te = ta.te;
     const TextList& texts = p.av.TxtList;
     const NumberSeparators seps = ProgramSeparators(p);
-    std::string s = PadLeft(GroupedNumber(te.nr, 2, seps.thousands), 17) + TimeOfDay(te.dt);
+    std::string s = PadLeft(GroupedNumber(te.nr, 2, seps.thousands), 17);
+    s.reserve(160);
+    s += TimeOfDay(te.dt);
     if (te.ta == kTaImpulses && te.stat != kStatImpulses) {
         const uint16_t w = te.imp[kImpulseStatusWord];
         s += Txt(texts, kImpulseHeadingText) + ImpulseValueText(texts, w, seps) +
              Txt(texts, (w & 0x8000) != 0 ? kImpulseHighText : kImpulseLowText);
         if (te.dlg == 1) s += "  " + DirectionName(texts, te.ek);
     } else if (te.ta != kTaMessage && p.ta.dtalt != 0) {
-        s += "  d=" + FixedDecimals((te.dt - p.ta.dtalt) * 86400.0, 3, seps) + "s";
+        s += "  d=";
+        s += FixedDecimals((te.dt - p.ta.dtalt) * 86400.0, 3, seps);
+        s += 's';
     }
     p.ta.dtalt = te.dt;
     const std::string status = StatusText(p, te);
-    if (!status.empty()) s += "  " + status;
-    if (te.ta == kTaTelegram) s += "  " + TelegramName(p, ta);
+    if (!status.empty()) {
+        s += "  ";
+        s += status;
+    }
+    if (te.ta == kTaTelegram) {
+        s += "  ";
+        s += TelegramName(p, ta);
+    }
     return s;
 }
 

@@ -41,9 +41,15 @@ std::string HexWord(int32_t value) {
 }
 
 std::string NumberRight(int64_t value, int width) {
+    std::string s;
+    AppendNumberRight(s, value, width);
+    return s;
+}
+
+void AppendNumberRight(std::string& out, int64_t value, int width) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return PadRight(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+    AppendRight(out, std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
 }
 
 std::string GroupedNumber(int64_t value, int width, char separator) {
@@ -76,12 +82,16 @@ std::string PadLeft(std::string_view text, int width) {
 }
 
 std::string PadRight(std::string_view text, int width) {
-    const size_t blanks = BlankCount(text, width);
     std::string s;
-    s.reserve(text.size() + blanks);
-    s.append(blanks, ' ');
-    s.append(text);
+    AppendRight(s, text, width);
     return s;
+}
+
+void AppendRight(std::string& out, std::string_view text, int width) {
+    const size_t blanks = BlankCount(text, width);
+    out.reserve(out.size() + blanks + text.size());
+    out.append(blanks, ' ');
+    out.append(text);
 }
 
 std::string Repeat(char c, int count) {

@@ -33,6 +33,10 @@ std::string GroupedNumber(int64_t value, int width, char separator);
 std::string PadLeft(std::string_view text, int width);
 std::string PadRight(std::string_view text, int width);
 
+// PadRight and NumberRight appended to out: for lines built piece by piece.
+void AppendRight(std::string& out, std::string_view text, int width);
+void AppendNumberRight(std::string& out, int64_t value, int width);
+
 // The character repeated count times (nothing for count <= 0).
 std::string Repeat(char c, int count);
 
