@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak resident memory of vantor8-cli: the monitor on the demo link for a
-# while, and an export of a full 200 MB log to text and to another log. The
-# resident size is sampled as it runs, to show whether it stays flat.
+# while, and an export of a full 200 MB log to text, to another log and to a
+# pcap capture. The resident size is sampled as it runs, to show whether it
+# stays flat.
 # Usage: bench/peak_memory.sh BIN_DIR   (VANTOR8_MEMORY_SECONDS: demo length, default 60)
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -40,3 +41,5 @@ measure "demo (monitor) ${seconds}s" 5 "$bin/vantor8-cli" demo --duration "$seco
 measure "export to text, format 3" 1 "$bin/vantor8-cli" export "$tmp/Big.lg8" --format 3 --out "$tmp/Big.txt"
 rm -f "$tmp/Big.txt"
 measure "export to a log file" 0.5 "$bin/vantor8-cli" export "$tmp/Big.lg8" --lg8 "$tmp/Copy.lg8"
+rm -f "$tmp/Copy.lg8"
+measure "export to a pcap capture" 0.5 "$bin/vantor8-cli" export "$tmp/Big.lg8" --pcap "$tmp/Big.pcap"

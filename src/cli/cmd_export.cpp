@@ -16,7 +16,7 @@
 #include "cli/stop_signal.h"
 #include "core/foundation/text_encoding.h"
 #include "core/log/log_export.h"
-#include "platform/atomic_file.h"
+#include "core/log/log_io.h"
 #include "platform/locale_language.h"
 
 namespace vt8::cli {
@@ -127,13 +127,27 @@ int RunExport(const Args& args) {
     eo.progress = [&stopRequested](int) { return !stopRequested.load(); };
 
     if (!pcap.empty()) {
-        PcapBuilder b;
-        ForEachPassingEntry(p, [&](const T_Telegramm& te) {
-            b.add(te);
-            return !stopRequested.load();
+        // Written in parts as it is built: a capture of a large log need not fit in memory.
+        constexpr size_t kPcapPart = 64 * 1024;
+        const bool written = ReplaceFile(pcap, [&](int fd) {
+            PcapBuilder b;
+            off_t at = 0;
+            auto writeOut = [&] {
+                const std::string part = b.takeBytes();
+                if (!WriteAllAt(fd, part.data(), part.size(), at)) return false;
+                at += static_cast<off_t>(part.size());
+                return true;
+            };
+            bool ok = true;
+            ForEachPassingEntry(p, [&](const T_Telegramm& te) {
+                b.add(te);
+                if (b.bytes().size() >= kPcapPart) ok = writeOut();
+                return ok && !stopRequested.load();
+            });
+            return ok && !stopRequested.load() && writeOut();
         });
         if (stopRequested) return Fail("export", "interrupted; " + pcap + " not written");
-        if (!platform::WriteFileAtomically(pcap, b.bytes())) return Fail("export", pcap + ": cannot be written");
+        if (!written) return Fail("export", pcap + ": cannot be written");
         return kExitOk;
     }
     if (output.json) {

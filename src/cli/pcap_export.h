@@ -6,6 +6,7 @@
 // without frame bytes (port events, messages) are left out.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/foundation/telegram_record.h"
 
@@ -27,6 +28,8 @@ public:
     // Appends the entry when it is a frame; returns whether it did.
     bool add(const T_Telegramm& te);
     const std::string& bytes() const { return bytes_; }
+    // Hands over the bytes built so far, for writing a large capture in parts.
+    std::string takeBytes() { return std::exchange(bytes_, {}); }
     uint64_t records() const { return records_; }
 
 private:
