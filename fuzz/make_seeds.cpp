@@ -16,6 +16,8 @@
 #include "core/display/element_texts.h"
 #include "core/foundation/record_defaults.h"
 #include "core/foundation/settings_file.h"
+#include "core/foundation/shared_routines.h"
+#include "core/foundation/status_codes.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/link/frame_builder.h"
 #include "core/log/filter_file.h"
@@ -62,6 +64,67 @@ std::string Telegram(int prot, std::vector<uint8_t> user) {
     te.lg = static_cast<int16_t>(p->av.ofs + user.size());
     FinishFrame(p->av, p->ap, p->com1.bp, te);
     return {reinterpret_cast<const char*>(te.b), static_cast<size_t>(te.lg)};
+}
+
+// Log entries for the line formatter: sound telegrams of every length class
+// and data kind in direct mode, a damaged frame, a message, an impulse
+// entry and a port event, behind the settings byte of each output format
+// in both languages.
+void TelegramLineSeeds() {
+    auto p = std::make_unique<Program>();
+    p->ap.prot = 2;
+    p->av.ofs = 4;
+    std::string entries;
+    auto add = [&](const T_Telegramm& te) { entries.append(reinterpret_cast<const char*>(&te), sizeof te); };
+    for (int sl = 0; sl < 8; ++sl) {
+        for (int da = 0; da < 4; ++da) {
+            T_Telegramm te{};
+            PrepareFrame(p->com1, te);
+            const uint16_t tnr = static_cast<uint16_t>((sl * 4 + da) * 37 % 1024);
+            const uint8_t user[13] = {1, 0x41, static_cast<uint8_t>(tnr), static_cast<uint8_t>(tnr >> 8 | sl << 2 | da << 5),
+                                      0x12, 0x9A, 0x34, 0xBC, 0x56, 0xDE, 0x78, 0xF0, 0x0F};
+            for (int k = 0; k < 13; ++k) te.b[p->av.ofs + k] = user[k];
+            te.lg = static_cast<int16_t>(p->av.ofs + 13);
+            FinishFrame(p->av, p->ap, p->com1.bp, te);
+            te.ta = kTaTelegram;
+            te.stat = kStatSound;
+            te.ek = static_cast<uint8_t>(1 + (sl + da) % 4);
+            te.st = 1;
+            te.sl = static_cast<uint8_t>(sl);
+            te.da = static_cast<uint8_t>(da);
+            te.tnr = tnr;
+            te.dt = 45356.5 + sl * 0.001;
+            add(te);
+            if (sl == 7 && da == 3) {
+                te.stat = kStatChecksum;
+                add(te);
+            }
+        }
+    }
+    T_Telegramm message{};
+    message.ta = kTaMessage;
+    message.stat = 0;
+    SetShortString(message.s0, sizeof message.s0, "a message\x01 with a control character");
+    add(message);
+    T_Telegramm impulses{};
+    impulses.ta = kTaImpulses;
+    impulses.stat = kStatSound;
+    impulses.lg = 40;
+    impulses.dlg = 12;
+    for (int i = 0; i < 20; ++i) impulses.imp[i] = static_cast<uint16_t>(i * 3001);
+    add(impulses);
+    T_Telegramm opened{};
+    opened.ta = kTaMessage;
+    opened.stat = kStatPortOpened;
+    opened.ek = 1;
+    add(opened);
+    for (int language : {0, 1}) {
+        for (int format = 2; format <= 8; ++format) {
+            const char settings = static_cast<char>((format - 2) | language << 3 | 16 | 2 << 5);
+            Seed("telegram_lines", "format" + std::to_string(format) + "-lang" + std::to_string(language),
+                 std::string{settings, '\x01'} + entries);
+        }
+    }
 }
 
 // The frame receiver's input: mode, both channels' parameters (station byte
@@ -303,6 +366,7 @@ int main(int argc, char** argv) {
     g_dir = argv[2];
     fuzz::QuietHost host;
     FrameReceiverSeeds();
+    TelegramLineSeeds();
     CatalogueSeeds(argv[1]);
     TextSeeds();
     SettingsSeeds();
