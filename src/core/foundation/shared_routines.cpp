@@ -74,10 +74,11 @@ std::string GroupedNumber(int64_t value, int width, char separator) {
 }
 
 std::string PadLeft(std::string_view text, int width) {
+    const size_t blanks = BlankCount(text, width);
     std::string s;
-    s.reserve(text.size() + BlankCount(text, width));
+    s.reserve(text.size() + blanks);
     s.append(text);
-    s.append(BlankCount(text, width), ' ');
+    s.append(blanks, ' ');
     return s;
 }
 
