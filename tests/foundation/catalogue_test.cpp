@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Too many lines, line: 3001\r\n      one more", 3000},
         LoadCase{"NumberedTooMany", Numbered(0, 2999) + "3000  one more\n", false,
                  "Too many lines, line: 3001\r\n3000  one more", 3000}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadCase>& param) { return std::string(param.param.name); });
 
 // Loads lines placed before a complete filler so that the catalogue is valid.
 TextList LoadWithFiller(const std::string& head, int firstFiller) {

@@ -131,7 +131,9 @@ TEST_F(Emulator, OutstationAnswersTheLinkCheckUnlessRefused) {
         EXPECT_EQ(Receive(Long(5, 0x00, 512, 0, {0xAA, 0x55})), refuse ? kStatRefusedCyclic : kStatSound);
         Tick();
         EXPECT_EQ(Sent().size(), refuse ? 0u : 1u);
-        if (!refuse) EXPECT_EQ(Sent()[0].tnr, 512);
+        if (!refuse) {
+            EXPECT_EQ(Sent()[0].tnr, 512);
+        }
         ClearLinkTest(prog.com1.se);
     }
 }

@@ -187,7 +187,9 @@ TEST_F(EndToEnd, SpontaneousTrafficKeepsItsSequence) {
     for (const T_Telegramm& te : heard) {
         const int t = Tfk(c.av, te);
         if (t == 31) continue;
-        if (last >= 0) EXPECT_EQ(t, last == 30 ? 1 : last + 1);
+        if (last >= 0) {
+            EXPECT_EQ(t, last == 30 ? 1 : last + 1);
+        }
         last = t;
     }
     for (const T_Telegramm& te : central->Telegrams(2)) acknowledgements += TelNr(c.av, te) == 513;

@@ -108,7 +108,9 @@ TEST_F(LogRecoveryTest, LogOpenedReadOnlyIsRecoveredInMemoryAndNeverWritten) {
         CloseLog(*q, file);  // as the default log it would be flushed, were it writable
         EXPECT_FALSE(q->av.logerr);
         EXPECT_EQ(std::filesystem::exists(file), file == copy);
-        if (file == copy) EXPECT_EQ(ReadBytes(file), before);
+        if (file == copy) {
+            EXPECT_EQ(ReadBytes(file), before);
+        }
     }
 }
 
@@ -287,7 +289,9 @@ TEST_F(LogRecoveryTest, TargetedDamageNeverCrashesAndRefusesOnlyNonLogs) {
         auto p = MakeProgram(host);
         EXPECT_EQ(OpenLog(*p, file, false), c.expect);
         CloseLog(*p, file);
-        if (c.expect == LogOpenStatus::Refused) EXPECT_EQ(ReadBytes(file), bad);
+        if (c.expect == LogOpenStatus::Refused) {
+            EXPECT_EQ(ReadBytes(file), bad);
+        }
         OpenWalkAndLog(host, file);
     }
 }
