@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/stop_signal.h"
 #include "core/app/close_sequence.h"
+#include "core/app/host_dispatch.h"
 #include "core/app/command_line.h"
 #include "core/app/online_state.h"
 #include "core/app/program_files.h"
@@ -201,7 +202,7 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
         if (o.print && FilterPasses(p.ap.aflt, te, p.log.st.firstNr)) waiting.push_back(te);
     };
     host.onMessage = [&p](HostMessage m, intptr_t w, intptr_t) {
-        if (m == HostMessage::EngineStep) RunEngineMessage(p, w);
+        DispatchHostMessage(p, m, w, 0);
     };
     host.onTimer = [&p](uint32_t id, intptr_t tag) { OnSenderTimer(p, id, tag); };
 

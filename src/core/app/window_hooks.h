@@ -19,6 +19,12 @@ struct WindowHooks {
     // loaded) and empty it.
     std::function<bool(const std::string& file)> loadElementTexts;
     std::function<void()> clearElementTexts;
+    // What the host hands back through DispatchHostMessage: a log view
+    // rebuild with its code, the catalogue reload after a language switch,
+    // and the pass of a running send list (its slot 1..12) for its editor.
+    std::function<void(int code)> rebuildView;
+    std::function<void()> reloadLanguage;
+    std::function<void(int slot)> listProgress;
 };
 
 }  // namespace vt8
