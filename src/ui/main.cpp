@@ -1,4 +1,4 @@
 // vantor8: the desktop program.
-#include "ui/app/run_desktop.h"
+#include "ui/app/desktop.h"
 
 int main(int argc, char** argv) { return vt8::ui::RunDesktop(argc, argv); }

@@ -16,6 +16,7 @@ constexpr int kFormatExport = 7;
 constexpr int kFirstFormat = 2;
 constexpr int kLastFormat = 8;
 constexpr int kTextReset = 585;
+constexpr int kTextNoOutputFilter = 1215;
 
 }  // namespace
 
@@ -85,6 +86,16 @@ void ResetCounters(Program& p) {
     LogTel(p, te);
     for (T_RiZaehler& c : p.zaehler) c = T_RiZaehler{};
     RefreshViewState(p);
+}
+
+bool ToggleOutputFilter(Program& p) {
+    T_Filter& f = p.ap.aflt;
+    const bool defined = f.def != 0;
+    if (defined) f.aktiv = !f.aktiv;
+    else if (p.host) p.host->notice(Txt(p.av.TxtList, kTextNoOutputFilter), NoticeSymbol::Error, NoticeButtons::Ok);
+    RefreshViewState(p);
+    RequestRebuild(p, kRebuildPlain);
+    return defined;
 }
 
 }  // namespace vt8

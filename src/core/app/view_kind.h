@@ -35,4 +35,8 @@ void ClearOnlineView(Program& p);
 // counters cleared.
 void ResetCounters(Program& p);
 
+// aAFiltAE: switches a defined output filter on or off; without one, error
+// notice 1215 and false. A rebuild with code 0 follows either way.
+bool ToggleOutputFilter(Program& p);
+
 }  // namespace vt8

@@ -32,6 +32,7 @@ void LayoutView(const Program& p, ViewArea& v, int32_t lineHeight, int32_t areaT
 }
 
 void ClearView(const Program& p, ViewArea& v) {
+    ++v.changes;
     v.lines.clear();
     v.cl = v.background = p.einst.farb.fi[kHeadingPair];
     v.y = v.areaTop + kHeadingMargin;
@@ -51,6 +52,7 @@ void DrawViewLine(ViewArea& v, std::string text, bool bold) {
     if (v.y + v.h > v.bottom) v.y = v.top;
     const int32_t y = v.y;
     const int32_t h = v.h;
+    ++v.changes;
     std::erase_if(v.lines, [&](const ViewLine& l) { return l.y < y + h && l.y + h > y; });
     v.lines.push_back({std::move(text), v.cl, y, bold});
     v.y += v.h;
@@ -64,6 +66,7 @@ void AddViewGap(ViewArea& v) {
 
 void ScrollViewUp(ViewArea& v, int32_t o) {
     if (o <= 0) return;
+    ++v.changes;
     const int32_t top = v.top;
     const int32_t end = v.y;
     std::erase_if(v.lines, [&](const ViewLine& l) { return l.y >= top && l.y < top + o; });

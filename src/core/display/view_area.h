@@ -35,6 +35,7 @@ struct ViewArea {
     T_FarbIndex cl{};          // colour pair the next line is drawn in
     T_FarbIndex background{};  // pair the area was last filled with
     std::vector<ViewLine> lines;
+    uint32_t changes = 0;  // grows with every change, so a window repaints only after one
 };
 
 // Takes the window's measures; the gap follows the colour block's

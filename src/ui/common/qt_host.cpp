@@ -161,6 +161,16 @@ void QtHost::showNextNotice() {
     box->open();
 }
 
+void QtHost::showWaitingNotices() {
+    while (!notices_.empty()) {
+        QMessageBox* box = MakeBox(nullptr, notices_.front(), nullptr);
+        notices_.pop_front();
+        box->exec();
+        delete box;
+    }
+    noticeOpen_ = false;
+}
+
 NoticeAnswer QtHost::ask(const ShownNotice& n) {
     // The caller needs the answer to go on; the engine stays still meanwhile.
     ++paused_;

@@ -57,6 +57,10 @@ public:
     // Every notice and question so far, in order.
     std::vector<ShownNotice> shown;
 
+    // Shows the notices still waiting, one after the other, at once: for a
+    // start-up that ends before the main loop runs.
+    void showWaitingNotices();
+
     // True while a question is open: the window lets nothing into the engine.
     bool enginePaused() const { return paused_ > 0; }
 

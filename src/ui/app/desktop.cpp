@@ -1,0 +1,110 @@
+#include "ui/app/desktop.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
+#include "core/app/startup.h"
+#include "core/version.h"
+#include "platform/locale_language.h"
+#include "platform/paths.h"
+#include "ui/mainwindow/main_window.h"
+
+namespace vt8::ui {
+
+namespace {
+
+constexpr int kExitNoCatalogue = 99;
+
+std::string Or(const std::string& given, const std::string& fallback) { return given.empty() ? fallback : given; }
+
+}  // namespace
+
+Desktop::Desktop(DesktopOptions options)
+    : options_(std::move(options)),
+      program_(std::make_unique<Program>()),
+      port1_([this](int n) { return ports_.device(n); }),
+      port2_([this](int n) { return ports_.device(n); }),
+      storage_(Or(options_.configFile, platform::ConfigFilePath())),
+      slot_(Or(options_.lockDir, platform::LockDirectory())) {
+    Program& p = *program_;
+    p.host = &host_;
+    p.com1.pCp = &port1_;
+    p.com2.pCp = &port2_;
+}
+
+Desktop::~Desktop() {
+    window_.reset();
+    program_->window = WindowHooks{};
+}
+
+StartupResult Desktop::start() {
+    Program& p = *program_;
+    SystemFolders folders = platform::ThisProgramsFolders();
+    if (!options_.progDir.empty()) folders.progDir = options_.progDir;
+    if (!options_.appDataDir.empty()) folders.appDataDir = options_.appDataDir;
+    std::vector<std::string> problems;
+    ports_ = platform::loadPortMap(Or(options_.appDataDir, platform::AppDataDirectory()),
+                                   std::getenv(platform::kPortsEnvironmentVariable), problems);
+    StartupEnvironment env{folders, slot_.slot(), platform::DefaultLanguage(), storage_, options_.words};
+    // The window exists before start-up so that the engine's view state and
+    // texts reach it; it is shown only when start-up ends running.
+    const StartupResult r = StartProgram(p, env);
+    if (r != StartupResult::Running) return r;
+    ports_ = platform::loadPortMap(p.av.DataDir, std::getenv(platform::kPortsEnvironmentVariable), problems);
+    window_ = std::make_unique<MainWindow>(p, host_);
+    window_->applyTexts();
+    return r;
+}
+
+void Desktop::show() {
+    window_->applyPlacement();
+    window_->show();
+    window_->start();
+}
+
+bool Desktop::finish() { return FinishProgram(*program_, storage_); }
+
+int RunDesktop(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("vantor8");
+    QApplication::setApplicationVersion(kVersion);
+    DesktopOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--version") {
+            std::printf("vantor8 %s\n", kVersion);
+            return 0;
+        }
+        if (word == "--help" || word == "-h") {
+            std::printf(
+                "Usage: vantor8 [FILE.lg8] [FILE.se8] [FILE.txt] [online|offline] [-test] [-t2]\n"
+                "\n"
+                "The desktop program for commissioning and testing 8-FW telecontrol links.\n"
+                "Files named are opened as log, send definitions or element texts by their\n"
+                "extension; the words for online and offline (in the program's language) set\n"
+                "the state at start.\n"
+                "\n"
+                "  --demo      a live link without hardware: a virtual cable between channel 1\n"
+                "              and channel 2, files in a temporary folder\n"
+                "  --version   show the version\n"
+                "  -h, --help  show this help\n");
+            return 0;
+        }
+        options.words.push_back(word);
+    }
+    Desktop desktop(options);
+    switch (desktop.start()) {
+        case StartupResult::NoCatalogue:
+            desktop.host().showWaitingNotices();
+            return kExitNoCatalogue;
+        case StartupResult::NoSlot: return 0;
+        case StartupResult::Running: break;
+    }
+    desktop.show();
+    const int code = QApplication::exec();
+    desktop.finish();
+    return code;
+}
+
+}  // namespace vt8::ui
