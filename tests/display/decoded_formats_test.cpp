@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/foundation/catalogue.h"
 #include "core/foundation/shared_routines.h"
 #include "display_fixture.h"
 
@@ -125,7 +126,7 @@ TEST(DecodedFormats, LogischCommandTelegrams) {
         {{.tnr = 515, .lg = 6, .data = {0x85, 1, 2, 3, 4, 0, 0, 0, 0}}, " 1-5 1 2 3 4"},
         {{.tnr = 770, .lg = 6, .data = {1, 2, 3, 4, 5, 6, 0, 0, 0}}, " 1:2:3 4.5.6"},
         {{.tnr = 770, .lg = 0, .data = {0x70, 0x17}}, PadRight("1m0.000s", 24)},
-        {{.tnr = 767, .lg = 4, .data = {0x10, 0xC5, 0x0F, 0x9A, 0}}, " even   0000 1111 q1/10/1"},
+        {{.tnr = 767, .lg = 4, .data = {0x10, 0xC5, 0x0F, 0x9A, 0}}, " no.272 lg1 b7=1 b6=1   0000 1111 q1/10/1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Decoded(*p, c.t, kFormatLogisch).front(), Prefix(c.t.tnr, " org", c.t.lg) + c.text) << c.text;
@@ -157,6 +158,35 @@ TEST(DecodedFormats, LogischParityOfType19) {
     EXPECT_EQ(Decoded(*p, odd, kFormatLogisch, 19).front(), Prefix(88, " spo", 0) + "   0000 0011 q0/0/0 odd");
     const Tel even{.da = 1, .tnr = 88, .lg = 0, .data = {0x03, 0x01}};
     EXPECT_EQ(Decoded(*p, even, kFormatLogisch, 19).front(), Prefix(88, " spo", 0) + "   0000 0011 q0/1/0 even");
+}
+
+// The shipped catalogues: the format of telegram 767 formats, and type 19
+// words its parity, in both languages.
+TEST(DecodedFormats, CommandFeedbackAndParityWithTheShippedCatalogues) {
+    struct Language {
+        const char* file;
+        std::string feedback;
+        std::string even;
+        std::string odd;
+    };
+    const Language languages[] = {
+        {"Vt8Text.ger", "  Tel.-Nr.  272 Lg 1 Bit7=1 Bit6=1", "=1  Parität gerade", "=1  Parität ungerade"},
+        {"Vt8Text.usa", "  tel. no.  272 Lg 1 bit7=1 bit6=1", "=1  even parity", "=1  odd parity"},
+    };
+    for (const Language& l : languages) {
+        auto p = DisplayProgram();
+        ASSERT_TRUE(LoadCatalogueFile(std::string(VANTOR8_SOURCE_DIR) + "/catalogue/" + l.file, p->av.TxtList).ok);
+        const Tel feedback{.tnr = 767, .lg = 4, .data = {0x10, 0xC5, 0x0F, 0x9A, 0}};
+        const std::string line = Decoded(*p, feedback, kFormatLogisch).front();
+        EXPECT_NE(line.find(l.feedback + "   0000 1111"), std::string::npos) << line;
+        // 03 40 C8 00 5A F3 has 16 set bits, with F2 in place of F3 15.
+        for (const auto& [d1, word] : {std::pair{0xF3, l.even}, std::pair{0xF2, l.odd}}) {
+            const Tel command{.st = 3, .da = 1, .tnr = 200, .lg = 0, .data = {0x5A, static_cast<uint8_t>(d1)}};
+            const std::string parity = Decoded(*p, command, kFormatLogisch).front();
+            EXPECT_TRUE(parity.ends_with(word)) << parity;
+            EXPECT_EQ(parity.find('%'), std::string::npos) << parity;
+        }
+    }
 }
 
 TEST(DecodedFormats, OtherTelegramsFallBackToBits) {

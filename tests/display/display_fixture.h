@@ -51,7 +51,8 @@ inline TextList DisplayTexts() {
     t[432 + 56] = "impulses sent";
     t[497] = "  %s %1.0f/%1.0f";
     t[570] = " q%d/%d/%d";
-    t[573] = " even";
+    t[572] = " even";
+    t[573] = " no.%d lg%d b7=%d b6=%d";
     t[574] = " odd";
     t[575] = " %d:%d:%d %d.%d.%d";
     t[576] = "%dm%1.3fs";

@@ -327,6 +327,43 @@ TEST(TelegramFormatter, ElementTextNamesTheTelegramAndOverridesColours) {
     EXPECT_EQ(Lines(*p, te).front(), kNumberAndTime + "  checksum error  Type24");
 }
 
+// A received telegram carries no type. Its data line is decoded by the same
+// type whether a heading is drawn or not: the classification's, or the
+// element entry's.
+TEST(TelegramFormatter, DataLineReadsTheSameTypeWithAndWithoutTimeColumn) {
+    auto p = DisplayProgram();
+    ParseElementTexts(p->av.TxtList, ';', "1;1;101;0;Meter;TP16\n", p->txt);
+    struct Case {
+        Tel t;
+        std::string logisch;  // the data text in format 3
+    };
+    const Case cases[] = {
+        // type 19, a command: its status pair and the parity of six bytes
+        {{.st = 3, .da = 1, .tnr = 200, .lg = 0, .data = {0x5A, 0xF3}}, "   0101 1010 q7/3/1 even"},
+        // type 17 from the element entry: a binary counter
+        {{.da = 1, .tfk = 3, .tnr = 101, .lg = 4, .data = {0x34, 0x12, 0, 0x90, 0}}, "       4,660 [1001]"},
+        // type 9, measured values
+        {{.da = 1, .tfk = 2, .tnr = 600, .lg = 5, .data = {250, 125, 1, 0, 0x02}},
+         "  -131=-52%        1=0%        0=0%"},
+    };
+    for (const Case& c : cases) {
+        T_Telegramm te = LineFrame(*p, 1, TelBytes(c.t));
+        te.typi = 0;
+        for (int format : {kFormatBit, kFormatLogisch, kFormatHexBcd}) {
+            p->einst.format = format;
+            p->einst.zeit = false;
+            const V without = Lines(*p, te);
+            p->einst.zeit = true;
+            const V with = Lines(*p, te);
+            ASSERT_EQ(with.size(), without.size() + 1) << c.logisch;
+            EXPECT_EQ(V(with.begin() + 1, with.end()), without) << c.logisch << " format " << format;
+            if (format == kFormatLogisch) {
+                EXPECT_TRUE(without.front().ends_with(c.logisch)) << without.front();
+            }
+        }
+    }
+}
+
 TEST(TelegramFormatter, ExportGivesExactlyOneLinePerEntry) {
     auto p = DisplayProgram();
     p->einst.format = kFormatExport;

@@ -119,6 +119,7 @@ inline constexpr CatalogueEntry kCatalogueInventory[] = {
     {559, 560, Role::Text, ""},
     {562, 569, Role::Text, ""},
     {570, 570, Role::Format, "iii"},
+    {572, 572, Role::Text, ""},
     {573, 573, Role::Format, "iiii"},
     {574, 574, Role::Text, ""},
     {575, 575, Role::Format, "iiiiii"},

@@ -117,10 +117,38 @@ TEST_F(Emulator, OutstationRestartsAfterAResetAndRepeatsOnRequest) {
     EXPECT_EQ(Sent().back().tnr, 512);
     EXPECT_EQ(Tfk(prog.av, Sent().back()), 11);
 
-    // Numbered telegrams from a central station are refused; a 513 without
-    // a bit for the number is a command out of sequence.
+    // Numbered telegrams from a central station are refused.
     EXPECT_EQ(Receive(Long(5, 0x03, 513, 2, {0x85, 0})), kStatSequence);
-    EXPECT_EQ(Receive(Long(5, 0x00, 513, 2, {0x05, 0})), kStatCommandSequence);
+}
+
+// The outstation's 513: bit 5 clears the stop flag; a number 1..30 lets bit 7
+// (repeat it) and bit 6 (window limit) act, together when both are set; any
+// other number is refused with status 22.
+TEST_F(Emulator, OutstationCommand513) {
+    struct Case {
+        uint8_t b1;
+        uint8_t stat;
+        int32_t stop, repeat, window;
+    };
+    const Case cases[] = {
+        {0x25, kStatSound, 0, 0, 12},           {0x05, kStatSound, 1, 0, 12},
+        {0x85, kStatSound, 1, 5, 12},           {0x47, kStatSound, 1, 0, 7},
+        {0xC4, kStatSound, 1, 4, 4},            {0xFE, kStatSound, 0, 30, 30},
+        {0x80, kStatCommandSequence, 1, 0, 12}, {0x9F, kStatCommandSequence, 1, 0, 12},
+        {0x20, kStatCommandSequence, 0, 0, 12}, {0x7F, kStatCommandSequence, 0, 0, 12},
+    };
+    for (const Case& c : cases) {
+        Role(2, 0, {5});
+        T_StatBild& store = prog.com1.se.wh[0];
+        store.stop = 1;
+        store.grenze = 12;
+        prog.com1.se.tfknf = 0;
+        Arrive(prog.com1, Long(5, 0x00, 513, 2, {c.b1, 0}));
+        EXPECT_EQ(logged.back().stat, c.stat) << std::hex << int(c.b1);
+        EXPECT_EQ(store.stop, c.stop) << std::hex << int(c.b1);
+        EXPECT_EQ(prog.com1.se.tfknf, c.repeat) << std::hex << int(c.b1);
+        EXPECT_EQ(store.grenze, c.window) << std::hex << int(c.b1);
+    }
 }
 
 TEST_F(Emulator, OutstationAnswersTheLinkCheckUnlessRefused) {

@@ -27,7 +27,8 @@ constexpr int kShortCodeText = 251;  // + code
 constexpr int kShortNotBroadcastText = 273;
 constexpr int kTelNr513Text = 405;
 constexpr int kStatusPairText = 570;
-constexpr int kTelNr767Text = 573;   // also the word for an even bit count
+constexpr int kEvenBitsText = 572;
+constexpr int kTelNr767Text = 573;
 constexpr int kOddBitsText = 574;
 constexpr int kTelNr770Text = 575;
 constexpr int kDurationText = 576;
@@ -196,7 +197,7 @@ std::string LogischText(const Decoding& c, int typi) {
     if (typi == 19 && da == 1 && lg == 0) {
         int bits = 0;
         for (int j = 0; j < 6; ++j) bits += BitCount(FrameByte(c.te, c.p.av.ofs + j));
-        return StatusPair(c, c.D(0), c.D(1)) + Txt(texts, bits % 2 == 0 ? kTelNr767Text : kOddBitsText);
+        return StatusPair(c, c.D(0), c.D(1)) + Txt(texts, bits % 2 == 0 ? kEvenBitsText : kOddBitsText);
     }
     if (typi == 15 && (da == 1 || da == 3) && lg == 4) {
         std::string s;

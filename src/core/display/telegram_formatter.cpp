@@ -85,10 +85,16 @@ void LookUpElement(Program& p, T_TeleAusgabe& ta) {
     ta.tcl = OverlayColour(ta.tcl, ElementColour(p.txt, ta.idi));
 }
 
+// A line telegram that carries no type (received ones, most log entries) is
+// classified once, before its first line: the heading's name and the decoded
+// data line then read the same type, whether a heading is drawn or not.
+void ClassifyUntyped(const Program& p, T_TeleAusgabe& ta) {
+    if (ta.te.ta == kTaTelegram && ta.te.typi == 0 && ta.te.stat > 26) ClassifyTelegram(p.av, p.ap, ta.te);
+}
+
 const std::string& TelegramName(Program& p, T_TeleAusgabe& ta) {
     static const std::string kNone;
     if (ta.idi >= 0) return ElementText(p.txt, ta.idi);
-    if (ta.te.typi == 0 && ta.te.stat > 26) ClassifyTelegram(p.av, p.ap, ta.te);
     const int typi = ta.te.typi;
     return typi > 0 && typi <= kMaxTypi ? Txt(p.av.TxtList, kTypeNameText + typi) : kNone;
 }
@@ -200,6 +206,7 @@ TelLine NextTelLine(Program& p, T_TeleAusgabe& ta) {
     }
     if (ta.znr == 1) {
         if (te.ta == kTaTelegram && te.stat == kStatSound) LookUpElement(p, ta);
+        ClassifyUntyped(p, ta);
         if (te.ta == kTaMessage || te.stat != kStatSound) return {HeadingLine(p, ta), ta.tcl};
         if (p.einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses)) {
             return {HeadingLine(p, ta), ta.tcl};

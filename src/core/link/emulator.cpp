@@ -108,20 +108,20 @@ void PollingCentralReceive(Program& p, T_ComVar& c, bool isShort) {
 // ---- outstation -----------------------------------------------------------------
 
 // The central station's 513 to one station: clear the stop flag, repeat a
-// number, or move the window.
+// number and/or move the window. Bits 7 and 6 act together; a number outside
+// 1..30 is refused with status 22.
 void Command513(Program& p, T_ComVar& c, int store) {
     T_StatBild& w = c.se.wh[store];
     T_Telegramm& te = c.em.te;
     const auto b1 = static_cast<uint8_t>(DataByte(p.av, p.ap, te, 0));
     if (b1 & 0x20) w.stop = 0;
     const int n = b1 & 31;
-    if (n < 1 || n > 30) return;
-    if (b1 & 0x80)
-        c.se.tfknf = n;
-    else if (b1 & 0x40)
-        w.grenze = n;
-    else
+    if (n < 1 || n > 30) {
         te.stat = kStatCommandSequence;
+        return;
+    }
+    if (b1 & 0x80) c.se.tfknf = n;
+    if (b1 & 0x40) w.grenze = n;
 }
 
 // Org telegrams addressed to an outstation's store: 513 and 514.
