@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/session.h"
-#include "cli/virtual_cable.h"
+#include "platform/virtual_cable.h"
 #include "core/app/demo_setup.h"
 
 namespace vt8::cli {
@@ -67,7 +67,7 @@ int RunDemo(const Args& args) {
 
     std::string folder = (fs::temp_directory_path() / "vantor8-demo-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return Fail("demo", "cannot make a temporary folder");
-    VirtualCable cable;
+    platform::VirtualCable cable;
     std::string error;
     int code = kExitFailure;
     if (!cable.open(error)) {

@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/stop_signal.h"
-#include "cli/virtual_cable.h"
+#include "platform/virtual_cable.h"
 #include "platform/system_clock.h"
 
 namespace vt8::cli {
@@ -64,7 +64,7 @@ void RemoveLink(const std::string& target, const std::string& path) {
 }  // namespace
 
 int RunVlink(const Args& args) {
-    CableOptions cable;
+    platform::CableOptions cable;
     std::string links[2];
     int32_t seconds = -1;
     Options o("vlink", args);
@@ -85,7 +85,7 @@ int RunVlink(const Args& args) {
     }
     if (!links[0].empty() && links[0] == links[1]) return Fail("vlink", "--link1 and --link2 name the same path", kExitUsage);
 
-    VirtualCable v(cable);
+    platform::VirtualCable v(cable);
     std::string error;
     if (!v.open(error)) return Fail("vlink", error);
     int made = 0;

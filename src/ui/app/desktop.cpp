@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdlib>
+#include <filesystem>
 
+#include "core/app/demo_setup.h"
+#include "core/app/online_state.h"
+#include "core/app/send_commands.h"
 #include "core/app/startup.h"
+#include "core/link/channel.h"
+#include "ui/app/demo_cable.h"
 #include "core/version.h"
 #include "platform/locale_language.h"
 #include "platform/paths.h"
@@ -36,23 +42,59 @@ Desktop::Desktop(DesktopOptions options)
 Desktop::~Desktop() {
     window_.reset();
     program_->window = WindowHooks{};
+    if (!demoFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(demoFolder_, ec);
+    }
+}
+
+// The demo keeps everything in a folder of its own: nothing of the user's
+// settings, logs or send definitions is read or changed.
+bool Desktop::prepareDemo() {
+    std::string folder = (std::filesystem::temp_directory_path() / "vantor8-demo-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return false;
+    demoFolder_ = folder;
+    demoCable_ = std::make_unique<DemoCable>();
+    std::string error;
+    if (!demoCable_->open(error)) return false;
+    options_.appDataDir = folder + "/";
+    options_.configFile = folder + "/DemoVantor8.conf";
+    options_.lockDir = folder;
+    options_.portEntries = {"1=" + demoCable_->path(0), "2=" + demoCable_->path(1)};
+    return true;
+}
+
+void Desktop::startDemo() {
+    Program& p = *program_;
+    SetUpDemo(p);
+    EnumeratePorts(p);
+    GoOnline(p);
+    for (int n : kDemoStartTelegrams) StartSendTelegram(p, n);
+    StartSendList(p, kDemoStartList);
 }
 
 StartupResult Desktop::start() {
     Program& p = *program_;
+    if (options_.demo && demoFolder_.empty() && !prepareDemo()) {
+        std::fprintf(stderr, "vantor8: the demo's virtual cable could not be made\n");
+        return StartupResult::NoSlot;
+    }
     SystemFolders folders = platform::ThisProgramsFolders();
     if (!options_.progDir.empty()) folders.progDir = options_.progDir;
     if (!options_.appDataDir.empty()) folders.appDataDir = options_.appDataDir;
     std::vector<std::string> problems;
     ports_ = platform::loadPortMap(Or(options_.appDataDir, platform::AppDataDirectory()),
                                    std::getenv(platform::kPortsEnvironmentVariable), problems);
+    for (const std::string& e : options_.portEntries) ports_.apply(e, ',', "port");
     StartupEnvironment env{folders, slot_.slot(), platform::DefaultLanguage(), storage_, options_.words};
     // The window exists before start-up so that the engine's view state and
     // texts reach it; it is shown only when start-up ends running.
     const StartupResult r = StartProgram(p, env);
     if (r != StartupResult::Running) return r;
     ports_ = platform::loadPortMap(p.av.DataDir, std::getenv(platform::kPortsEnvironmentVariable), problems);
+    for (const std::string& e : options_.portEntries) ports_.apply(e, ',', "port");
     window_ = std::make_unique<MainWindow>(p, host_);
+    if (options_.demo) startDemo();
     window_->applyTexts();
     return r;
 }
@@ -75,6 +117,10 @@ int RunDesktop(int argc, char** argv) {
         if (word == "--version") {
             std::printf("vantor8 %s\n", kVersion);
             return 0;
+        }
+        if (word == "--demo") {
+            options.demo = true;
+            continue;
         }
         if (word == "--help" || word == "-h") {
             std::printf(

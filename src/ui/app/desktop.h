@@ -16,6 +16,7 @@
 
 namespace vt8::ui {
 
+class DemoCable;
 class MainWindow;
 
 struct DesktopOptions {
@@ -24,6 +25,8 @@ struct DesktopOptions {
     std::string appDataDir;          // empty: the user's application data folder
     std::string configFile;          // empty: the usual key file
     std::string lockDir;             // empty: the usual folder of the instance slots
+    std::vector<std::string> portEntries;  // "N=DEVICE", over the port map
+    bool demo = false;  // the demo link on a virtual cable, its files in a temporary folder
 };
 
 class Desktop {
@@ -44,7 +47,12 @@ public:
     MainWindow* window() { return window_.get(); }
 
 private:
+    bool prepareDemo();
+    void startDemo();
+
     DesktopOptions options_;
+    std::string demoFolder_;
+    std::unique_ptr<DemoCable> demoCable_;
     QtHost host_;
     platform::PortMap ports_;
     std::unique_ptr<Program> program_;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vt8::cli {
+namespace vt8::platform {
 
 struct CableOptions {
     int32_t baud = 0;       // 0 = as fast as the bytes come; else 10 bits per byte at this rate
@@ -55,4 +55,4 @@ private:
     uint32_t lastMs_ = 0;
 };
 
-}  // namespace vt8::cli
+}  // namespace vt8::platform

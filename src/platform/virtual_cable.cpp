@@ -1,4 +1,4 @@
-#include "cli/virtual_cable.h"
+#include "platform/virtual_cable.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace vt8::cli {
+namespace vt8::platform {
 
 namespace {
 
@@ -135,4 +135,4 @@ void VirtualCable::pump() {
     }
 }
 
-}  // namespace vt8::cli
+}  // namespace vt8::platform
