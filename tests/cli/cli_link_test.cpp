@@ -118,6 +118,24 @@ TEST(DecodeCli, BlocksAreArgumentsAndTextFollowsTheFormat) {
     ExpectOneLineError(RunCli({"decode", "--hd", "3", "68"}), 2, "--hd");
 }
 
+// A command with even parity (type 19) in logical states: the same data
+// line with and without the time column, with the parity in words.
+TEST(DecodeCli, CommandParityWithAndWithoutTimeColumn) {
+    for (const auto& [lang, even] : {std::pair{"usa", "  even parity"}, std::pair{"ger", "  Parität gerade"}}) {
+        std::string dataLine[2];
+        for (int time = 0; time < 2; ++time) {
+            const ProgramRun run = RunCli({"decode", "--lang", lang, "--format", "3", "--time", time ? "on" : "off",
+                                           "68 06 06 68 03 40 C8 00 5A F3 58 16"});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            for (const std::string& l : Lines(run.out))
+                if (l.rfind("E1 ", 0) == 0) dataLine[time] = l;
+        }
+        EXPECT_TRUE(dataLine[0].ends_with(even)) << dataLine[0];
+        EXPECT_EQ(dataLine[0].find('%'), std::string::npos) << dataLine[0];
+        EXPECT_EQ(dataLine[1], dataLine[0]);
+    }
+}
+
 // A cable's far end written to by the test while a command runs.
 class Feeder {
 public:
