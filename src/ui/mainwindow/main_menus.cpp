@@ -138,8 +138,8 @@ void MainWindow::buildActions() {
     });
     makeAction("miExit", [this] { close(); });
     // Mode
-    makeAction("aGoOnl", [&p] { ToggleOnline(p); });
-    makeAction("aGoOffl", [&p] { GoOfflineCommand(p); });
+    makeAction("aGoOnl", [&p] { ToggleOnline(p); })->setCheckable(true);
+    makeAction("aGoOffl", [&p] { GoOfflineCommand(p); })->setCheckable(true);
     makeAction("miLinkT1", nullptr);
     makeAction("miLinkT2", nullptr);
     // Send
