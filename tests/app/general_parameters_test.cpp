@@ -25,7 +25,9 @@ protected:
 
     GeneralParamsEdit Edit() const { return {p->ap, p->av.DataDir}; }
 
-    GeneralParamsResult Apply(const GeneralParamsEdit& e) { return ApplyGeneralParameters(*p, e, storage); }
+    GeneralParamsResult Apply(const GeneralParamsEdit& e) { return ApplyGeneralParameters(*p, e, storage, run); }
+
+    ToolRun run;
 
     int Rebuilds() {
         const auto posted = host.takePosted();
@@ -112,7 +114,8 @@ TEST_F(GeneralParameters, ToolModesRunOnChannel1AndReturnToTheModeBefore) {
     EXPECT_EQ(Apply(e), GeneralParamsResult::ToolRunning);
     EXPECT_FALSE(p->einst.online);
     EXPECT_EQ(p->ap.prot, kProtProgDevice);
-    EXPECT_EQ(p->toolReturnProt, 2);
+    EXPECT_EQ(run.mode, kProtProgDevice);
+    EXPECT_EQ(run.returnProt, 2);
     EXPECT_TRUE(p->com1.se.open);
     EXPECT_FALSE(p->com2.se.open);
     EXPECT_EQ(port1.settings.baud, 300);
@@ -121,11 +124,11 @@ TEST_F(GeneralParameters, ToolModesRunOnChannel1AndReturnToTheModeBefore) {
     EXPECT_EQ(port1.settings.stopBits, 2);
     EXPECT_EQ(p->ap.vka, vka) << "the other values are dropped";
 
-    EndToolMode(*p);
+    EndToolMode(*p, run);
     EXPECT_EQ(p->ap.prot, 2);
-    EXPECT_EQ(p->toolReturnProt, -1);
+    EXPECT_EQ(run.mode, 0);
     EXPECT_FALSE(p->com1.se.open);
-    EndToolMode(*p);  // no tool: nothing
+    EndToolMode(*p, run);  // no tool: nothing
     EXPECT_EQ(p->ap.prot, 2);
 }
 
@@ -137,13 +140,13 @@ TEST_F(GeneralParameters, ToolModeWithoutPortIsRefused) {
     EXPECT_EQ(Apply(e), GeneralParamsResult::NoPort);
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{Txt(p->av.TxtList, 1137)});
     EXPECT_EQ(p->ap.prot, prot);
-    EXPECT_EQ(p->toolReturnProt, -1);
+    EXPECT_EQ(run.mode, 0);
 
     p->com1.bp.cnr = 1;
     port1.refuseOpen = true;
     EXPECT_EQ(Apply(e), GeneralParamsResult::NoPort);
     EXPECT_EQ(p->ap.prot, prot);
-    EXPECT_EQ(p->toolReturnProt, -1);
+    EXPECT_EQ(run.mode, 0);
 }
 
 TEST_F(GeneralParameters, ANewDataDirectoryTakesTheLogSendDefinitionsAndSettings) {

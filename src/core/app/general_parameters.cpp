@@ -58,35 +58,36 @@ void MoveDataDirectory(Program& p, const std::string& dataDir, SettingsStorage& 
 
 }  // namespace
 
-GeneralParamsResult StartToolMode(Program& p, int mode) {
+GeneralParamsResult StartToolMode(Program& p, int mode, ToolRun& run) {
     if (p.einst.online) GoOffline(p);
     if (p.com1.bp.cnr == 0) {
         p.einst.online = false;
         ShowError(p, Txt(p.av.TxtList, kTextNoPort));
         return GeneralParamsResult::NoPort;
     }
-    p.toolReturnProt = p.ap.prot;
+    run = {mode, p.ap.prot};
     p.ap.prot = mode;
     OpenChannel(p, p.com1);
     if (!p.com1.se.open) {
-        EndToolMode(p);
+        EndToolMode(p, run);
         return GeneralParamsResult::NoPort;
     }
     RefreshViewState(p);
     return GeneralParamsResult::ToolRunning;
 }
 
-void EndToolMode(Program& p) {
-    if (p.toolReturnProt < 0) return;
+void EndToolMode(Program& p, ToolRun& run) {
+    if (run.mode == 0) return;
     CloseChannel(p, p.com1);
-    p.ap.prot = p.toolReturnProt;
-    p.toolReturnProt = -1;
+    p.ap.prot = run.returnProt;
+    run = {};
     InitChannel(p, p.com1);
     RefreshViewState(p);
 }
 
-GeneralParamsResult ApplyGeneralParameters(Program& p, const GeneralParamsEdit& edit, SettingsStorage& storage) {
-    if (edit.ap.prot == kProtTerminal || edit.ap.prot == kProtProgDevice) return StartToolMode(p, edit.ap.prot);
+GeneralParamsResult ApplyGeneralParameters(Program& p, const GeneralParamsEdit& edit, SettingsStorage& storage,
+                                           ToolRun& run) {
+    if (edit.ap.prot == kProtTerminal || edit.ap.prot == kProtProgDevice) return StartToolMode(p, edit.ap.prot, run);
 
     T_AllgPar next = edit.ap;
     p.ap.ilo = next.ilo;

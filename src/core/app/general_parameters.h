@@ -29,19 +29,29 @@ enum class GeneralParamsResult {
     ToolRunning,   // mode 3 or 4 runs on channel 1 until EndToolMode
 };
 
+// A running terminal or programming device: its mode and the protocol mode
+// to return to. The window that runs the tool keeps it until the tool closes.
+struct ToolRun {
+    int mode = 0;         // 3 or 4; 0 = no tool runs
+    int32_t returnProt = 0;
+};
+
 // The main window's general parameters command after OK. With a new data
 // directory the settings are written through `storage`.
-GeneralParamsResult ApplyGeneralParameters(Program& p, const GeneralParamsEdit& edit, SettingsStorage& storage);
+// Modes 3 and 4 start the tool (StartToolMode) and fill `run`.
+GeneralParamsResult ApplyGeneralParameters(Program& p, const GeneralParamsEdit& edit, SettingsStorage& storage,
+                                           ToolRun& run);
 
 // Mode 3 (terminal) or 4 (programming device): offline first; channel 1
-// opened for the tool (300 bit/s, 7 data bits, even parity, 2 stop bits)
-// with the current mode kept in toolReturnProt. NoPort when channel 1 has no
-// port or its port could not be opened (the mode is then the old one again).
-GeneralParamsResult StartToolMode(Program& p, int mode);
+// opened for the tool (300 bit/s, 7 data bits, even parity, 2 stop bits);
+// `run` keeps the current mode. NoPort when channel 1 has no port or its
+// port could not be opened (the mode is then the old one again).
+GeneralParamsResult StartToolMode(Program& p, int mode, ToolRun& run);
 
 // When the tool's window has closed: channel 1 closed and re-initialised
-// for the mode kept, which is the protocol mode again. Nothing when no tool runs.
-void EndToolMode(Program& p);
+// for the mode kept, which is the protocol mode again; `run` is then empty.
+// Nothing when no tool runs.
+void EndToolMode(Program& p, ToolRun& run);
 
 // Whether the emulator of channel 2 may be edited (direct mode only).
 bool Emulator2Available(const Program& p);

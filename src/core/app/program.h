@@ -49,9 +49,6 @@ struct Program {
     // terminal (mode 3) runs on channel 1; set by those tools.
     std::function<void(const uint8_t* block, size_t count)> onProgDeviceBlock;
     std::function<void(uint8_t byte)> onTerminalByte;
-    // While the terminal or the programming device runs (protocol mode 3 or
-    // 4, never stored), the protocol mode to return to; -1 otherwise.
-    int32_t toolReturnProt = -1;
 
     T_ComVar com1;  // channel 1: directions E1, S1
     T_ComVar com2;  // channel 2: directions E2, S2
