@@ -1,0 +1,18 @@
+#pragma once
+// The OK, Cancel and Help row at the foot of a dialog (Help hidden until the
+// help comes).
+#include "core/foundation/catalogue.h"
+
+class QBoxLayout;
+class QPushButton;
+
+namespace vt8::ui {
+
+struct DialogButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+
+DialogButtons AddDialogButtons(QBoxLayout* layout, const TextList& texts);
+
+}  // namespace vt8::ui
