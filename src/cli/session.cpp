@@ -262,8 +262,13 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
         OpenProgramLog(p, fs::absolute(o.logFile).string(), false);
         if (p.log.fd < 0 || p.av.logerr) return giveUp(o.logFile + ": cannot be created");
     }
-    if (!o.logFile.empty()) {
-        // The log named here stays the log, also with the daily-log option.
+    const bool lineChosen = o.com[0] >= 0 || o.com[1] >= 0 || o.mode.prot || o.mode.vka || o.line.baud ||
+                            o.line.parity || o.line.dataBits || o.line.stopBits || o.line.function ||
+                            o.line.stations;
+    if (!o.logFile.empty() || lineChosen) {
+        // The log named here stays the log, also with the daily-log option;
+        // the daily log's reopening would take its header's parameters over
+        // those chosen here.
         p.av.logopt = true;
         p.einst.opt[kOptDailyLog] = false;
     }
