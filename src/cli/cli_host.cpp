@@ -71,7 +71,8 @@ NoticeAnswer CliHost::notice(const std::string& text, NoticeSymbol symbol, Notic
     // One line per notice, so that scripts can take it as the error message:
     // the catalogue's line breaks become blanks.
     std::string plain;
-    for (char c : text) {
+    const auto own = ownWords.find(text);
+    for (char c : own == ownWords.end() ? text : own->second) {
         if (c == '\r') continue;
         if (c == '\n') {
             if (!plain.empty() && plain.back() != ' ') plain += ' ';

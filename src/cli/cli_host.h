@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
     std::function<void(uint32_t id, intptr_t tag)> onTimer;
     // The answer to questions; Yes/No questions get Yes when this is Ok or Yes.
     NoticeAnswer questionAnswer = NoticeAnswer::No;
+    // Notice texts said otherwise on the command line (the window's menus
+    // mean nothing here): catalogue text -> what is printed instead.
+    std::map<std::string, std::string> ownWords;
     // Error notices shown so far.
     int errorNotices = 0;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/line_options.h"
 #include "cli/options.h"
 #include "cli/session.h"
 
@@ -12,17 +13,23 @@ namespace {
 
 void Usage(FILE* out, bool record) {
     std::fprintf(out,
-                 record ? "Usage: vantor8-cli record [OPTIONS]\n"
+                 record ? "Usage: vantor8-cli record [OPTIONS] [DEVICE [DEVICE]]\n"
                           "\n"
                           "Goes online and records every telegram into the log until stopped\n"
                           "(Ctrl+C, SIGTERM or --duration), then closes the log properly and\n"
                           "prints a summary.\n"
-                        : "Usage: vantor8-cli monitor [OPTIONS]\n"
+                        : "Usage: vantor8-cli monitor [OPTIONS] [DEVICE [DEVICE]]\n"
                           "\n"
                           "Goes online, records every telegram into the log and prints each one\n"
                           "as the online view shows it, until stopped (Ctrl+C, SIGTERM or\n"
                           "--duration); then closes the log properly.\n");
-    std::fprintf(out, "\nOptions:\n%s  -h, --help           show this help\n", kSessionOptionsHelp);
+    std::fprintf(out, "\nPorts and line:\n%s\nOptions:\n%s  -h, --help           show this help\n",
+                 kLineOptionsHelp, kSessionOptionsHelp);
+    std::fprintf(out,
+                 "\nOn a terminal a status line shows telegrams/errors per direction, the log's\n"
+                 "size and its ring use. 'vantor8-cli ports' lists the serial ports.\n"
+                 "Example: vantor8-cli %s /dev/ttyUSB0 --baud 9600 --emulate outstation\n",
+                 record ? "record" : "monitor");
 }
 
 int Run(const Args& args, bool record) {
@@ -39,6 +46,10 @@ int Run(const Args& args, bool record) {
         }
         if (SessionOption(o, s, failed)) {
             if (failed) return o.status();
+            continue;
+        }
+        if (o.positional()) {
+            if (!DeviceWord(command, o.word(), s)) return kExitUsage;
             continue;
         }
         return o.unknown();

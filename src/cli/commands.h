@@ -28,6 +28,7 @@ int RunDemo(const Args& args);
 int RunText(const Args& args);
 int RunProg(const Args& args);
 int RunStationSimulator(const Args& args);
+int RunPorts(const Args& args);
 
 // Exit codes shared by the subcommands.
 inline constexpr int kExitOk = 0;

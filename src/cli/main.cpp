@@ -12,6 +12,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"monitor", "go online, log and print every telegram", RunMonitor},
         {"record", "go online and log every telegram, unattended", RunRecord},
+        {"ports", "the serial ports with their port numbers", RunPorts},
         {"export", "a log file to text, another log file or pcap", RunExport},
         {"info", "header, state and entry counts of a log file", RunInfo},
         {"decode", "decode hexadecimal bytes as received on a channel", RunDecode},

@@ -54,6 +54,23 @@ bool Options::number(int32_t low, int32_t high, int32_t& out) {
     return true;
 }
 
+bool Options::choice(std::initializer_list<const char*> words, int& out) {
+    const std::string name = word_;
+    std::string text;
+    if (!value(text)) return false;
+    std::string allowed;
+    int i = 0;
+    for (const char* w : words) {
+        if (text == w) {
+            out = i;
+            return true;
+        }
+        allowed += (i++ ? ", " : "") + std::string(w);
+    }
+    fail(name + ": '" + text + "' is not one of " + allowed);
+    return false;
+}
+
 bool Options::onOff(bool& out) {
     const std::string name = word_;
     std::string text;

@@ -10,6 +10,7 @@
 //       else return o.unknown();
 //   }
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     bool value(std::string& out);
     // A whole number in low..high; false (message printed) when missing or bad.
     bool number(int32_t low, int32_t high, int32_t& out);
+    // One of the given words; out is its index. False (message naming the
+    // words) when missing or another word.
+    bool choice(std::initializer_list<const char*> words, int& out);
     // "on"/"off" (also yes/no, 1/0).
     bool onOff(bool& out);
     // A catalogue language: "ger" (0) or "usa" (1).

@@ -7,7 +7,11 @@
 #include <deque>
 #include <filesystem>
 
+#include "cli/line_options.h"
 #include "cli/options.h"
+#include "cli/start_files.h"
+#include "cli/status_line.h"
+#include "cli/window_words.h"
 #include "cli/stop_signal.h"
 #include "core/app/close_sequence.h"
 #include "core/app/host_dispatch.h"
@@ -25,6 +29,8 @@
 #include "core/log/filter.h"
 #include "core/log/log_file.h"
 #include "core/log/online_buffer.h"
+#include "core/send/send_def_file.h"
+#include "platform/available_ports.h"
 #include "platform/config_store.h"
 #include "platform/instance_lock.h"
 #include "platform/locale_language.h"
@@ -40,8 +46,6 @@ const char* const kSessionOptionsHelp =
     "  --sete FILE          send definition file (.se8) with the general and channel\n"
     "                       parameters (default: the one the program used last)\n"
     "  --log FILE           record into this log file (.lg8; created when missing)\n"
-    "  --port N=DEVICE      port number N is DEVICE (repeatable; adds to VANTOR8_PORTS)\n"
-    "  --com1 N, --com2 N   port number of channel 1 / 2 for this run (0 = not used)\n"
     "  --filter FILE        output filter file: only entries passing it are shown\n"
     "  --format N           output format 2..8 (default: as last chosen in the program)\n"
     "  --time on|off        the time column\n"
@@ -100,12 +104,7 @@ bool SessionOption(Options& o, SessionOptions& s, bool& failed) {
         else s.portEntries.push_back(v);
         return true;
     }
-    if (o.is("--com1") || o.is("--com2")) {
-        const int ch = o.is("--com1") ? 0 : 1;
-        if (!o.number(0, kMaxComNumber, n)) failed = true;
-        else s.com[ch] = n;
-        return true;
-    }
+    if (LineOption(o, s, failed)) return true;
     if (o.is("--format")) {
         if (!o.number(2, 8, n)) failed = true;
         else s.output.format = n;
@@ -135,10 +134,17 @@ bool SessionOption(Options& o, SessionOptions& s, bool& failed) {
     return false;
 }
 
-int RunSession(const char* command, const SessionOptions& o, const std::function<bool(Program&)>& configure,
+int RunSession(const char* command, const SessionOptions& given, const std::function<bool(Program&)>& configure,
                LoopGuest* guest) {
+    SessionOptions o = given;  // devices named here become port map entries
     // Everything named is checked before anything is opened or written.
     std::vector<std::string> words;
+    if (!o.saveSendDefFile.empty()) {
+        if (!HasExtensionText(o.saveSendDefFile, ".se8"))
+            return Fail(command, o.saveSendDefFile + ": a send definition file ends in .se8", kExitUsage);
+        const fs::path folder = fs::absolute(o.saveSendDefFile).parent_path();
+        if (!fs::is_directory(folder)) return Fail(command, folder.string() + ": no such directory");
+    }
     if (!o.sendDefFile.empty()) {
         if (!HasExtensionText(o.sendDefFile, ".se8"))
             return Fail(command, o.sendDefFile + ": a send definition file ends in .se8", kExitUsage);
@@ -160,6 +166,8 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
     if (!o.filterFile.empty())
         if (const int code = LoadOutputFilter(command, o.filterFile, filter)) return code;
     platform::PortMap map;
+    // A relative folder would be taken for the program's own folder by the start-up.
+    if (!o.dataDir.empty()) o.dataDir = fs::absolute(o.dataDir).lexically_normal().string();
     const std::string dataDir = o.dataDir.empty() ? platform::AppDataDirectory() : WithSlash(o.dataDir);
     if (!o.dataDir.empty() && !fs::is_directory(o.dataDir))
         return Fail(command, o.dataDir + ": no such directory");
@@ -177,6 +185,26 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
             return Fail(command, "--port '" + e + "': expected N=DEVICE with N in 1..256", kExitUsage);
     }
     loadMap(dataDir);
+    for (int ch = 0; ch < 2; ++ch) {
+        if (o.device[ch].empty()) {
+            if (o.positionalDevices && o.com[ch] < 0) o.com[ch] = 0;
+            continue;
+        }
+        const std::string& device = o.device[ch];
+        if (!fs::exists(device)) return Fail(command, device + ": no such device");
+        if (!platform::portDeviceExists(device))
+            return Fail(command, device + ": not a serial port (see 'vantor8-cli ports')");
+        const int n = PortNumberForDevice(map, device);
+        if (n == 0) return Fail(command, device + ": every port number has a device already");
+        if (o.device[1 - ch] == device) return Fail(command, device + ": one port cannot serve both channels", kExitUsage);
+        o.portEntries.push_back(std::to_string(n) + "=" + device);
+        map.apply(o.portEntries.back(), ',', "--port");
+        o.com[ch] = n;
+    }
+    // A start that fails before going online leaves no file behind.
+    StartFiles startFiles;
+    startFiles.watchFolder(dataDir);
+    if (newLog) startFiles.watchFile(o.logFile);
 
     CatchStopSignals();
     std::unique_ptr<SettingsStorage> storage;
@@ -217,12 +245,15 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
     // Notices during start-up (a send definition file that cannot be read...)
     // mean the run would not be the one asked for.
     // An error notice already said what went wrong, in one line of its own.
-    auto giveUp = [&](const std::string& message) {
+    bool online = false;
+    auto giveUp = [&](const std::string& message, int code = kExitFailure) {
         const int shown = host.errorNotices;
         p.av.setelisav = false;
         CloseProgram(p);
-        return shown > 0 ? kExitFailure : Fail(command, message);
+        if (!online) startFiles.undo({p.av.dtlog, DefaultLogName(p), DefaultSendDefName(p), newLog ? o.logFile : ""});
+        return shown > 0 ? kExitFailure : Fail(command, message, code);
     };
+    UseCommandLineWords(host, p.av.TxtList);
     if (host.errorNotices > 0) return giveUp("start-up failed, see above");
     for (const std::string& problem : loadMap(p.av.DataDir)) Fail(command, "warning: " + problem, 0);
 
@@ -232,26 +263,55 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
         OpenProgramLog(p, fs::absolute(o.logFile).string(), false);
         if (p.log.fd < 0 || p.av.logerr) return giveUp(o.logFile + ": cannot be created");
     }
-    if (!o.logFile.empty()) {
-        // The log named here stays the log, also with the daily-log option.
+    const bool lineChosen = o.com[0] >= 0 || o.com[1] >= 0 || o.mode.prot || o.mode.vka || o.line.baud ||
+                            o.line.parity || o.line.dataBits || o.line.stopBits || o.line.function ||
+                            o.line.stations;
+    if (!o.logFile.empty() || lineChosen) {
+        // The log named here stays the log, also with the daily-log option;
+        // the daily log's reopening would take its header's parameters over
+        // those chosen here.
         p.av.logopt = true;
         p.einst.opt[kOptDailyLog] = false;
     }
     if (!o.filterFile.empty()) UseOutputFilter(p, filter);
     ApplyOutputChoice(p, o.output);
     for (int ch = 0; ch < 2; ++ch)
-        if (o.com[ch] >= 0) p.Channel(ch + 1)->bp.cnr = o.com[ch];
+        if (o.com[ch] >= 0) p.Channel(ch + 1)->bp.cnr = 0;  // set again below, so that ports may change places
+    if (const ChoiceError e = ApplyModeChoice(p, o.mode); e != ChoiceError::None)
+        return giveUp(ChoiceMessage(e, p, o, 1), kExitUsage);
+    const bool named = o.com[0] > 0 || o.com[1] > 0;
+    for (int ch = 0; ch < 2; ++ch) {
+        LineChoice choice;
+        if (o.com[ch] >= 0) choice.port = o.com[ch];
+        if (!named || o.com[ch] > 0) {
+            const LineChoice& line = o.line;
+            choice.baud = line.baud;
+            choice.parity = line.parity;
+            choice.dataBits = line.dataBits;
+            choice.stopBits = line.stopBits;
+            choice.function = line.function;
+            choice.stations = line.stations;
+        }
+        if (const ChoiceError e = ApplyLineChoice(p, *p.Channel(ch + 1), choice); e != ChoiceError::None)
+            return giveUp(ChoiceMessage(e, p, o, ch + 1), kExitUsage);
+    }
     if (configure && !configure(p)) return giveUp("the set-up failed");
 
     EnumeratePorts(p);
     GoOnline(p);
     if (!p.einst.online || !(p.com1.se.open || p.com2.se.open))
         return giveUp("cannot go online: no channel could open its port");
+    online = true;
+    if (!o.saveSendDefFile.empty()) {
+        const SendFileResult saved = WriteSendDefFile(p, fs::absolute(o.saveSendDefFile).string());
+        if (!saved.ok) return giveUp(o.saveSendDefFile + ": cannot be written");
+    }
     bool refused = false;
     for (int n : o.startTelegrams) refused |= !StartSendTelegram(p, n);
     for (int n : o.startLists) refused |= !StartSendList(p, n);
 
     EntryPrinter printer(p, o.output, stdout);
+    StatusLine status(o.statusLine);
     bool outputFailed = false;
     auto printWaiting = [&] {
         for (; !waiting.empty() && !outputFailed; waiting.pop_front()) {
@@ -298,8 +358,11 @@ int RunSession(const char* command, const SessionOptions& o, const std::function
             // After a stall (a suspended machine) the tick starts afresh rather than racing.
             if (static_cast<int32_t>(host.msCounter() - nextTick) > 1000) nextTick = host.msCounter() + kTickMs;
         }
+        if (!waiting.empty()) status.hide();
         if (!printWaiting()) break;
+        status.update(p, host.msCounter());
     }
+    status.hide();
 
     p.av.setelisav = false;  // the command line never saves send definitions
     CloseProgram(p);

@@ -14,6 +14,7 @@
 #include "cli/cli_host.h"
 #include "cli/entry_output.h"
 #include "core/app/program.h"
+#include "core/link/line_choice.h"
 
 namespace vt8::cli {
 
@@ -25,6 +26,12 @@ struct SessionOptions {
     std::string filterFile;   // --filter: the output filter
     std::vector<std::string> portEntries;  // --port N=DEVICE
     int com[2] = {-1, -1};                 // --com1 / --com2: port numbers; -1 = as the files say
+    std::string device[2];                 // --com1 / --com2 DEVICE or a positional device: mapped and chosen
+    bool positionalDevices = false;        // devices named as words: a channel not named gets no port
+    LineChoice line;                       // --baud ... --stations for the channels this run names
+    ModeChoice mode;                       // --mode, --traffic
+    std::string saveSendDefFile;           // --save-sete: the resulting send definition file
+    bool statusLine = true;                // --no-status turns the terminal's status line off
     std::vector<int> startTelegrams;       // --start-telegram
     std::vector<int> startLists;           // --start-list
     int durationMs = -1;                   // --duration; -1 = until stopped

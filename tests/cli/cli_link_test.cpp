@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cli/background_cli.h"
+#include "cli/cli_output.h"
 #include "core/foundation/record_defaults.h"
 #include "core/log/filter_file.h"
 #include "progdevice/prog_test_support.h"
@@ -28,21 +29,6 @@ namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    for (size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
-        lines.push_back(text.substr(at, nl - at));
-    return lines;
-}
-
-// The number after "key": in a JSON line; -1 when absent.
-long JsonNumber(const std::string& line, const std::string& key) {
-    const std::string k = "\"" + key + "\":";
-    const size_t at = line.find(k);
-    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + k.size(), nullptr, 10);
-}
 
 // A minimal well-formedness check of one JSON object line: quotes close,
 // escapes are escapes, braces and brackets balance outside strings.
