@@ -11,6 +11,7 @@
 #include "core/app/startup.h"
 #include "core/link/channel.h"
 #include "ui/app/demo_cable.h"
+#include "ui/app/window_commands.h"
 #include "core/version.h"
 #include "platform/locale_language.h"
 #include "platform/paths.h"
@@ -94,6 +95,7 @@ StartupResult Desktop::start() {
     ports_ = platform::loadPortMap(p.av.DataDir, std::getenv(platform::kPortsEnvironmentVariable), problems);
     for (const std::string& e : options_.portEntries) ports_.apply(e, ',', "port");
     window_ = std::make_unique<MainWindow>(p, host_);
+    ConnectCommands(*window_, p, storage_);
     if (options_.demo) startDemo();
     window_->applyTexts();
     return r;

@@ -491,6 +491,11 @@ void MainWindow::refreshViewState() {
     if (!onlineView && !view_->hasFocus() && isActiveWindow()) view_->setFocus();
 }
 
+void MainWindow::applyProtocolMode() {
+    refreshGridLayout();
+    refreshViewState();
+}
+
 void MainWindow::refreshGridLayout() {
     const StatusGridLayout l = StatusGridLayoutFor(p_);
     grid_->clear();

@@ -35,7 +35,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/mainwindow/status_panels.h"
 #include "ui/mainwindow/vector_icons.h"
-#include "ui/mainwindow/view_colours.h"
+#include "ui/display/table_colour.h"
 #include "ui/mainwindow/view_widget.h"
 
 namespace vt8::ui {

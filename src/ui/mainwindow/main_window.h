@@ -44,6 +44,9 @@ public:
     void applyShortcuts();
     // The font of the view at the colour block's size; lays the view out again.
     void applyViewFont();
+    // After the general parameters changed the protocol mode: the status
+    // grid's layout, the caption and the view.
+    void applyProtocolMode();
     // Placement from the settings (maximised when stored so).
     void applyPlacement();
     // Starts the tick; the engine runs from here on.

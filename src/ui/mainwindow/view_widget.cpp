@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 
 #include "ui/common/qt_text.h"
-#include "ui/mainwindow/view_colours.h"
+#include "ui/display/table_colour.h"
 
 namespace vt8::ui {
 
@@ -32,7 +32,7 @@ int ViewWidget::lineHeight() const { return QFontMetrics(font_, this).height(); 
 void ViewWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPalette& pal = palette();
-    p.fillRect(rect(), BackgroundOf(area_.background, pal));
+    p.fillRect(rect(), PairBackground(area_.background, pal));
     const QFontMetrics plain(font_, this);
     const QFontMetrics heading(bold_, this);
     for (const ViewLine& line : area_.lines) {
@@ -41,8 +41,8 @@ void ViewWidget::paintEvent(QPaintEvent*) {
         const QFontMetrics& fm = line.bold ? heading : plain;
         const QRect box(kTextLeft, line.y, fm.horizontalAdvance(text), plain.height());
         // Lines are drawn opaque: their background is the pair's.
-        p.fillRect(box, BackgroundOf(line.cl, pal));
-        p.setPen(ForegroundOf(line.cl, pal));
+        p.fillRect(box, PairBackground(line.cl, pal));
+        p.setPen(PairForeground(line.cl, pal));
         p.drawText(QPoint(kTextLeft, line.y + fm.ascent()), text);
     }
 }
