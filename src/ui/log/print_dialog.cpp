@@ -52,6 +52,9 @@ PrintDialog::PrintDialog(QWidget* mainWindow, Program& p) : FormDialog(mainWindo
 
     note = new QLabel(QTxt(t, kNote1) + "\n" + QTxt(t, kNote2) + "\n" + Q(p.av.DataDir));
     note->setWordWrap(true);
+    // Wide enough for the note's longest line, so that it breaks only at the data folder.
+    for (int n : {kNote1, kNote2})
+        note->setMinimumWidth(std::max(note->minimumWidth(), note->fontMetrics().horizontalAdvance(QTxt(t, n))));
     body()->addWidget(note);
 
     kindGroup = new QGroupBox(QTxt(t, kKindCaption));
