@@ -12,6 +12,7 @@
 #include "../display/view_fixture.h"
 #include "core/foundation/text_encoding.h"
 #include "core/foundation/shared_routines.h"
+#include "core/log/filter.h"
 #include "core/log/log_io.h"
 
 namespace vt8 {
@@ -319,6 +320,73 @@ TEST_F(ExportTest, TypedNamesArePlacedAndChecked) {
             EXPECT_EQ(n.path, c.path) << c.typed;
         }
     }
+}
+
+}  // namespace
+}  // namespace vt8
+
+namespace vt8 {
+namespace {
+
+using logtest::ReadBytes;
+using logtest::WriteBytes;
+
+// The output in steps, as the window drives it from its main loop.
+class ExportStepTest : public viewtest::ViewFixture {};
+
+TEST_F(ExportStepTest, StepsAreBoundedAndGiveTheReaderBackToTheView) {
+    Add(5000, true);
+    ReaderOpen(*p);
+    ReaderToFirst(*p);
+    ReaderMove(*p, 41);
+    const int32_t viewNr = ReaderEntry(*p).nr;
+    const TDateTime viewDtalt = p->ta.dtalt = 12.5;
+    // Only S1 passes; the first entry does not.
+    p->ap.aflt.aktiv = 1;
+    p->ap.aflt.ekmsk = 2;
+    NormaliseFilter(p->ap.aflt);
+
+    const std::string target = dir / "out.txt";
+    ExportRun run;
+    ASSERT_TRUE(ExportStart(*p, run, target, OutputKind::TextFile));
+    int steps = 0;
+    std::vector<int> marks;
+    while (ExportStep(*p, run)) {
+        ++steps;
+        if (run.markReached) marks.push_back(run.percent);
+        // Between steps the view has its reader and time difference.
+        ASSERT_EQ(ReaderEntry(*p).nr, viewNr);
+        ASSERT_EQ(p->ta.dtalt, viewDtalt);
+    }
+    EXPECT_GE(steps, 2500 / 100);  // no step writes more than a progress mark's worth
+    EXPECT_EQ(marks.front(), 2);
+    EXPECT_EQ(ExportFinish(*p, run), ExportResult::Done);
+    EXPECT_EQ(ReaderEntry(*p).nr, viewNr);
+    const std::string text = ReadBytes(target);
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), 3u + 2500 * 3 + 1);
+    EXPECT_NE(text.find("*** End of output ***"), std::string::npos);
+}
+
+TEST_F(ExportStepTest, CancelEndsTheRunAtTheNextStepAndKeepsThePreviousFile) {
+    Add(3000);
+    const std::string target = dir / "out.txt";
+    WriteBytes(target, "previous");
+    ExportRun run;
+    ASSERT_TRUE(ExportStart(*p, run, target, OutputKind::TextFile));
+    ASSERT_TRUE(ExportStep(*p, run));
+    run.cancel = true;
+    EXPECT_FALSE(ExportStep(*p, run));
+    EXPECT_EQ(ExportFinish(*p, run), ExportResult::Cancelled);
+    EXPECT_EQ(ReadBytes(target), "previous");
+    EXPECT_FALSE(ReaderIsOpen(*p));  // it was closed before the run
+
+    // A run dropped half way counts as cancelled and leaves nothing behind.
+    ExportRun dropped;
+    ASSERT_TRUE(ExportStart(*p, dropped, dir / "new.lg8", OutputKind::LogFile));
+    ASSERT_TRUE(ExportStep(*p, dropped));
+    EXPECT_EQ(ExportFinish(*p, dropped), ExportResult::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.lg8"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 }  // namespace

@@ -193,3 +193,37 @@ TEST(FilterFile, RefusesWhatIsNotAFilterAndKeepsTheRecord) {
 
 }  // namespace
 }  // namespace vt8
+
+#include "core/app/program.h"
+#include "core/log/filter_edit.h"
+
+namespace vt8 {
+namespace {
+
+TEST(FilterEdit, StoredFilterIsOnExactlyWhenItDefinesSomethingAndTheViewIsRebuilt) {
+    logtest::TestHost host;
+    Program p;
+    p.host = &host;
+    int refreshed = 0;
+    p.window.viewState = [&] { ++refreshed; };
+    T_Filter f;
+    ResetFilter(f);
+    EXPECT_EQ(f.def, 0);
+    EXPECT_EQ(f.ekmsk, 15);
+    EXPECT_EQ(f.okein, 1);
+    EXPECT_EQ(f.zl[3].art, 9);
+    p.ap.aflt.aktiv = 1;
+    StoreEditedFilter(p, false, f);
+    EXPECT_EQ(p.ap.aflt.aktiv, 0);
+    f.zl[3].modus = 2;
+    StoreEditedFilter(p, true, f);
+    EXPECT_EQ(p.ap.lflt.aktiv, 1);
+    EXPECT_EQ(p.ap.lflt.def, 1);
+    EXPECT_EQ(p.ap.aflt.def, 0);
+    EXPECT_EQ(refreshed, 2);
+    ASSERT_EQ(host.posts.size(), 2u);
+    EXPECT_EQ(host.posts[1], std::make_pair(HostMessage::ViewRebuild, intptr_t{0}));
+}
+
+}  // namespace
+}  // namespace vt8

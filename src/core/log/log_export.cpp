@@ -30,38 +30,18 @@ constexpr int kCurrentLogText = 1315;
 constexpr int kNoNameText = 1318;
 
 constexpr int64_t kProgressStep = 100;
+constexpr int kStepLook = 300;  // entries looked at in one step at most
 constexpr size_t kTextBufferSize = 1 << 16;
 
-// Where the lines of one run go.
-struct Output {
-    Program& p;
-    OutputKind kind;
-    // Printer.
-    PrintTarget* printer = nullptr;
-    PrintTarget::Page page;
-    int32_t y = 0;
-    bool aborted = false;
-    // Text file: Windows-1252 lines ended by CR LF, written in blocks.
-    int fd = -1;
-    off_t written = 0;
-    std::string buffer;
-    // Log file.
-    LogStore* log = nullptr;
-
-    int32_t pageNr = 0;
-    TDateTime date = 0;  // of the last date line or heading
-    bool failed = false;
-};
-
-bool FlushText(Output& o) {
+bool FlushText(ExportRun& o) {
     if (o.buffer.empty() || o.failed) return !o.failed;
-    if (!WriteAllAt(o.fd, o.buffer.data(), o.buffer.size(), o.written)) o.failed = true;
+    if (!WriteAllAt(o.text.fd, o.buffer.data(), o.buffer.size(), o.written)) o.failed = true;
     o.written += static_cast<off_t>(o.buffer.size());
     o.buffer.clear();
     return !o.failed;
 }
 
-void PutLine(Output& o, const std::string& text) {
+void PutLine(ExportRun& o, const std::string& text) {
     if (o.kind == OutputKind::Printer) {
         if (!o.aborted) o.printer->drawLine(o.y, text);
         o.y += o.page.lineHeight;
@@ -72,9 +52,8 @@ void PutLine(Output& o, const std::string& text) {
     }
 }
 
-void PageHeading(Output& o) {
+void PageHeading(const Program& p, ExportRun& o) {
     if (o.kind == OutputKind::LogFile) return;
-    const Program& p = o.p;
     const TextList& texts = p.av.TxtList;
     ++o.pageNr;
     if (o.kind == OutputKind::Printer) {
@@ -91,101 +70,30 @@ void PageHeading(Output& o) {
     PutLine(o, "");
 }
 
-void WriteLine(Output& o, const std::string& text) {
-    if (o.kind == OutputKind::Printer && o.y > o.page.bottomLimit) PageHeading(o);
+void WriteLine(const Program& p, ExportRun& o, const std::string& text) {
+    if (o.kind == OutputKind::Printer && o.y > o.page.bottomLimit) PageHeading(p, o);
     PutLine(o, text);
 }
 
 // One entry: the entry itself into the target log, or a date line when the
 // day changed and then its lines.
-void WriteEntry(Output& o, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t base) {
-    Program& p = o.p;
+void WriteEntry(Program& p, ExportRun& o) {
     if (o.kind == OutputKind::LogFile) {
-        T_Telegramm copy = te;
+        T_Telegramm copy = o.te;
         if (!StoreEntry(*o.log, copy)) o.failed = true;
         return;
     }
-    if (DayOfStamp(te.dt) != DayOfStamp(o.date)) {
-        o.date = te.dt;
-        WriteLine(o, ShortDate(te.dt, p.einst.sprache));
+    if (DayOfStamp(o.te.dt) != DayOfStamp(o.date)) {
+        o.date = o.te.dt;
+        WriteLine(p, o, ShortDate(o.te.dt, p.einst.sprache));
     }
-    PrepareTelOutput(p, ta, te, base);
+    PrepareTelOutput(p, o.ta, o.te, o.base);
     bool any = false;
-    for (TelLine l = NextTelLine(p, ta); !l.text.empty(); l = NextTelLine(p, ta)) {
-        WriteLine(o, l.text);
+    for (TelLine l = NextTelLine(p, o.ta); !l.text.empty(); l = NextTelLine(p, o.ta)) {
+        WriteLine(p, o, l.text);
         any = true;
     }
-    if (any && (o.kind == OutputKind::Printer || p.einst.format != kFormatExport)) WriteLine(o, "");
-}
-
-// Offers the host its pending messages and the progress; the reader is put
-// back afterwards, since a view drawn meanwhile moves it.
-bool KeepGoing(Output& o, const ExportOptions& options, int percent) {
-    Program& p = o.p;
-    const ReaderPos here = ReaderTell(p);
-    if (p.host) p.host->processMessages();
-    const bool go = !options.progress || options.progress(percent);
-    const ReaderPos now = ReaderTell(p);
-    if (ReaderIsOpen(p) && (now.page != here.page || now.cur != here.cur)) ReaderRestore(p, here);
-    return go;
-}
-
-// Steps 2 to 5 of a run: every passing entry, oldest first. The log may grow
-// meanwhile; entries within the count taken at the start are written.
-ExportResult WriteEntries(Output& o, const ExportOptions& options) {
-    Program& p = o.p;
-    p.log.rd.endPage = p.log.st.writePage;
-    ReaderToFirst(p);
-    const int32_t base = p.log.st.firstNr;
-    int64_t n = LogEntryCount(p);
-    if (!ReaderEntryPasses(p) && !ReaderNextPassing(p)) n = -1;
-
-    T_TeleAusgabe ta;
-    T_Telegramm te = ReaderEntry(p);
-    o.date = te.lga != 0 ? te.dt : LogTimeNow(p);
-    PageHeading(o);
-
-    int64_t mark = 0;
-    while (n >= int64_t{te.nr} - base + 1) {
-        WriteEntry(o, ta, te, base);
-        if (o.failed) return ExportResult::WriteFailed;
-        const int64_t shown = int64_t{te.nr} - base + 1;
-        if (shown > mark + kProgressStep) {
-            mark = shown;
-            if (!KeepGoing(o, options, static_cast<int>(mark * 100 / n))) {
-                WriteLine(o, Txt(p.av.TxtList, kCancelledText));
-                if (o.kind == OutputKind::Printer && !o.aborted) {
-                    o.printer->abort();
-                    o.aborted = true;
-                }
-                return ExportResult::Cancelled;
-            }
-        }
-        if (!ReaderNextPassing(p)) break;
-        te = ReaderEntry(p);
-    }
-    WriteLine(o, Txt(p.av.TxtList, kEndText));
-    return ExportResult::Done;
-}
-
-ExportResult ToTextFile(Output& o, const std::string& name, const ExportOptions& options) {
-    ExportResult result = ExportResult::CannotCreate;
-    ReplaceFile(name, [&](int fd) {
-        o.fd = fd;
-        result = WriteEntries(o, options);
-        if (result == ExportResult::Done && !FlushText(o)) result = ExportResult::WriteFailed;
-        return result == ExportResult::Done;
-    });
-    return result;
-}
-
-ExportResult ToPrinter(Output& o, const ExportOptions& options) {
-    if (!options.printer || !options.printer->begin(o.page)) return ExportResult::CannotCreate;
-    o.printer = options.printer;
-    o.page.lineHeight = std::max(o.page.lineHeight, 1);
-    const ExportResult result = WriteEntries(o, options);
-    if (!o.aborted) o.printer->end();
-    return result;
+    if (any && (o.kind == OutputKind::Printer || p.einst.format != kFormatExport)) WriteLine(p, o, "");
 }
 
 // The target log gets a ring no smaller than the pages the source uses:
@@ -199,55 +107,216 @@ int32_t TargetPageCount(const Program& p) {
     return std::clamp(std::max(PageCountFor(p.ap.maxlog), inUse + 1), 1, kMaxPages);
 }
 
-ExportResult ToLogFile(Output& o, const std::string& name, const ExportOptions& options) {
-    Program& p = o.p;
-    std::string tmp = name + ".tmpXXXXXX";
-    const int reserved = ::mkstemp(tmp.data());
-    if (reserved < 0) return ExportResult::CannotCreate;
-    ::close(reserved);
-    LogStore target;
-    if (!CreateLogFile(target, tmp, p.ap, p.com1.bp, p.com2.bp)) {
-        ::unlink(tmp.c_str());
-        return ExportResult::CannotCreate;
+bool OpenTarget(Program& p, ExportRun& o, const std::string& name, PrintTarget* printer) {
+    switch (o.kind) {
+        case OutputKind::TextFile: return BeginReplacement(name, o.text);
+        case OutputKind::Printer:
+            if (!printer || !printer->begin(o.page)) return false;
+            o.printer = printer;
+            o.page.lineHeight = std::max(o.page.lineHeight, 1);
+            return true;
+        case OutputKind::LogFile: {
+            std::string tmp = name + ".tmpXXXXXX";
+            const int reserved = ::mkstemp(tmp.data());
+            if (reserved < 0) return false;
+            ::close(reserved);
+            o.log = std::make_unique<LogStore>();
+            if (!CreateLogFile(*o.log, tmp, p.ap, p.com1.bp, p.com2.bp)) {
+                ::unlink(tmp.c_str());
+                o.log.reset();
+                return false;
+            }
+            o.log->st.pageCount = TargetPageCount(p);
+            o.logTmp = tmp;
+            o.logName = name;
+            return true;
+        }
     }
-    target.st.pageCount = TargetPageCount(p);
-    o.log = &target;
-    ExportResult result = WriteEntries(o, options);
-    const bool flushed = FlushLogFile(target, p.ap, p.com1.bp, p.com2.bp);
-    if (result == ExportResult::Done && !flushed) result = ExportResult::WriteFailed;
-    if (result == ExportResult::Done && ::rename(tmp.c_str(), name.c_str()) != 0)
-        result = ExportResult::WriteFailed;
-    if (result != ExportResult::Done) ::unlink(tmp.c_str());
-    return result;
+    return false;
+}
+
+void CloseTarget(Program& p, ExportRun& o) {
+    const bool done = o.result == ExportResult::Done;
+    switch (o.kind) {
+        case OutputKind::TextFile:
+            if (done && FlushText(o) && CommitReplacement(o.text)) break;
+            DropReplacement(o.text);
+            if (done) o.result = ExportResult::WriteFailed;
+            break;
+        case OutputKind::Printer:
+            if (!o.printer) break;
+            if (!done && !o.aborted) {
+                o.printer->abort();
+                o.aborted = true;
+            }
+            if (!o.aborted) o.printer->end();
+            o.printer = nullptr;
+            break;
+        case OutputKind::LogFile: {
+            if (!o.log) break;
+            const bool flushed = FlushLogFile(*o.log, p.ap, p.com1.bp, p.com2.bp);
+            if (done && !(flushed && ::rename(o.logTmp.c_str(), o.logName.c_str()) == 0))
+                o.result = ExportResult::WriteFailed;
+            if (o.result != ExportResult::Done) ::unlink(o.logTmp.c_str());
+            o.log.reset();
+            break;
+        }
+    }
+}
+
+// The reader and the time difference belong to the views between steps;
+// a step takes them over and gives them back.
+struct Borrowed {
+    ReaderPos viewPlace;
+    TDateTime viewDtalt = 0;
+};
+
+Borrowed TakeReader(Program& p, const ExportRun& o) {
+    Borrowed b{ReaderTell(p), p.ta.dtalt};
+    if (!ReaderIsOpen(p)) ReaderOpen(p);
+    const ReaderPos now = ReaderTell(p);
+    if (now.page != o.pos.page || now.cur != o.pos.cur) ReaderRestore(p, o.pos);
+    p.ta.dtalt = o.runDtalt;
+    return b;
+}
+
+void GiveReader(Program& p, ExportRun& o, const Borrowed& b) {
+    o.pos = ReaderTell(p);
+    o.runDtalt = p.ta.dtalt;
+    p.ta.dtalt = b.viewDtalt;
+    if (o.readerWasOpen && (b.viewPlace.page != o.pos.page || b.viewPlace.cur != o.pos.cur))
+        ReaderRestore(p, b.viewPlace);
+}
+
+void Heading(Program& p, ExportRun& o, const T_Telegramm& te) {
+    o.date = te.lga != 0 ? te.dt : LogTimeNow(p);
+    PageHeading(p, o);
+}
+
+void Cancel(const Program& p, ExportRun& o) {
+    WriteLine(p, o, Txt(p.av.TxtList, kCancelledText));
+    if (o.kind == OutputKind::Printer && !o.aborted) {
+        o.printer->abort();
+        o.aborted = true;
+    }
+    o.result = ExportResult::Cancelled;
+    o.phase = ExportRun::Phase::Finished;
+}
+
+// Steps 2 to 5 of a run, a piece at a time: every passing entry, oldest
+// first. The log may grow meanwhile; entries within the count taken at the
+// start are written.
+void Walk(Program& p, ExportRun& o) {
+    using Phase = ExportRun::Phase;
+    o.markReached = false;
+    for (int look = 0; look < kStepLook && o.phase != Phase::Finished; ++look) {
+        switch (o.phase) {
+            case Phase::SeekFirst:
+                if (ReaderEntryPasses(p)) {
+                    o.te = ReaderEntry(p);
+                    Heading(p, o, o.te);
+                    o.phase = Phase::Write;
+                } else if (ReaderEntry(p).lga == 0 || !ReaderNext(p)) {
+                    ReaderRestore(p, o.firstPos);
+                    o.n = -1;
+                    Heading(p, o, ReaderEntry(p));
+                    o.phase = Phase::End;
+                }
+                break;
+            case Phase::Write: {
+                const int64_t shown = int64_t{o.te.nr} - o.base + 1;
+                if (o.n < shown) {
+                    o.phase = Phase::End;
+                    break;
+                }
+                WriteEntry(p, o);
+                if (o.failed) {
+                    o.result = ExportResult::WriteFailed;
+                    o.phase = Phase::Finished;
+                    return;
+                }
+                o.phase = Phase::Seek;
+                if (shown > o.mark + kProgressStep) {
+                    o.mark = shown;
+                    o.percent = static_cast<int>(o.mark * 100 / o.n);
+                    o.markReached = true;
+                    return;
+                }
+                break;
+            }
+            case Phase::Seek:
+                if (!ReaderNext(p)) {
+                    o.phase = Phase::End;
+                } else if (ReaderEntryPasses(p)) {
+                    o.te = ReaderEntry(p);
+                    o.phase = Phase::Write;
+                }
+                break;
+            case Phase::End:
+                WriteLine(p, o, Txt(p.av.TxtList, kEndText));
+                o.phase = Phase::Finished;
+                break;
+            case Phase::Finished: break;
+        }
+    }
 }
 
 }  // namespace
 
-ExportResult WriteLogTo(Program& p, const std::string& name, OutputKind kind,
-                        const ExportOptions& options) {
+bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind kind,
+                 PrintTarget* printer) {
+    run.kind = kind;
+    run.phase = ExportRun::Phase::Finished;
+    run.result = ExportResult::CannotCreate;
     // Writing over the log being read would destroy it.
     std::error_code ec;
-    if (kind != OutputKind::Printer && std::filesystem::equivalent(name, p.av.dtlog, ec))
-        return ExportResult::CannotCreate;
-    const bool readerWasOpen = ReaderIsOpen(p);
+    if (kind != OutputKind::Printer && std::filesystem::equivalent(name, p.av.dtlog, ec)) return false;
+    if (!OpenTarget(p, run, name, printer)) return false;
+    run.readerWasOpen = ReaderIsOpen(p);
     const ReaderPos viewPlace = ReaderTell(p);
-    if (!readerWasOpen) ReaderOpen(p);
-    // The export's time differences start afresh and do not leak into the views.
-    const TDateTime dtalt = p.ta.dtalt;
-    p.ta.dtalt = 0;
+    if (!run.readerWasOpen) ReaderOpen(p);
+    p.log.rd.endPage = p.log.st.writePage;
+    ReaderToFirst(p);
+    run.firstPos = run.pos = ReaderTell(p);
+    if (run.readerWasOpen) ReaderRestore(p, viewPlace);
+    // The output's time differences start afresh and do not leak into the views.
+    run.runDtalt = 0;
+    run.base = p.log.st.firstNr;
+    run.n = LogEntryCount(p);
+    run.result = ExportResult::Done;
+    run.phase = ExportRun::Phase::SeekFirst;
+    return true;
+}
 
-    Output o{p, kind};
-    ExportResult result = ExportResult::CannotCreate;
-    switch (kind) {
-        case OutputKind::TextFile: result = ToTextFile(o, name, options); break;
-        case OutputKind::Printer: result = ToPrinter(o, options); break;
-        case OutputKind::LogFile: result = ToLogFile(o, name, options); break;
+bool ExportStep(Program& p, ExportRun& run) {
+    if (run.phase == ExportRun::Phase::Finished) return false;
+    const Borrowed b = TakeReader(p, run);
+    if (run.cancel) Cancel(p, run);
+    else Walk(p, run);
+    GiveReader(p, run, b);
+    return run.phase != ExportRun::Phase::Finished;
+}
+
+ExportResult ExportFinish(Program& p, ExportRun& run) {
+    if (run.phase != ExportRun::Phase::Finished) {
+        run.result = ExportResult::Cancelled;
+        run.phase = ExportRun::Phase::Finished;
     }
+    CloseTarget(p, run);
+    if (p.einst.ausgonl || !run.readerWasOpen) ReaderClose(p);
+    return run.result;
+}
 
-    p.ta.dtalt = dtalt;
-    if (p.einst.ausgonl || !readerWasOpen) ReaderClose(p);
-    else ReaderRestore(p, viewPlace);
-    return result;
+ExportResult WriteLogTo(Program& p, const std::string& name, OutputKind kind,
+                        const ExportOptions& options) {
+    ExportRun run;
+    if (!ExportStart(p, run, name, kind, options.printer)) return run.result;
+    while (ExportStep(p, run)) {
+        if (!run.markReached) continue;
+        if (p.host) p.host->processMessages();
+        if (options.progress && !options.progress(run.percent)) run.cancel = true;
+    }
+    return ExportFinish(p, run);
 }
 
 ExportName ExportTargetName(const Program& p, const std::string& typed, OutputKind kind) {

@@ -8,7 +8,13 @@
 // stood there before.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "core/foundation/app_records.h"
+#include "core/log/log_io.h"
+#include "core/log/log_reader.h"
+#include "core/log/log_store.h"
 
 namespace vt8 {
 
@@ -52,6 +58,62 @@ enum class ExportResult {
 // view; in the online view it is closed again afterwards.
 ExportResult WriteLogTo(Program& p, const std::string& name, OutputKind kind,
                         const ExportOptions& options = {});
+
+
+
+// One run of the output, for a window that must stay responsive: start it,
+// call ExportStep from the main loop until it gives false, then finish it.
+// Each step does a bounded piece (at most a few hundred entries looked at)
+// and lends the log reader and the shared time difference back to the views
+// in between, so the log view may draw while the output runs.
+struct ExportRun {
+    enum class Phase { SeekFirst, Write, Seek, End, Finished };
+    OutputKind kind = OutputKind::TextFile;
+    Phase phase = Phase::SeekFirst;
+    ExportResult result = ExportResult::Done;
+    bool cancel = false;  // set by Cancel; the next step ends the run
+    // Printer.
+    PrintTarget* printer = nullptr;
+    PrintTarget::Page page;
+    int32_t y = 0;
+    bool aborted = false;
+    // Text file: Windows-1252 lines ended by CR LF, written in blocks.
+    Replacement text;
+    off_t written = 0;
+    std::string buffer;
+    // Log file, written under a temporary name until complete.
+    std::unique_ptr<LogStore> log;
+    std::string logTmp;
+    std::string logName;
+    // The walk through the log.
+    ReaderPos pos;            // the run's place in the log between steps
+    ReaderPos firstPos;       // the oldest entry
+    T_TeleAusgabe ta{};
+    T_Telegramm te{};         // the entry to write next
+    int32_t base = 0;         // first number of the log
+    int64_t n = 0;            // entries to write, by number; -1 none
+    int64_t mark = 0;         // progress mark
+    int percent = 0;
+    bool markReached = false;  // the last step ended at a new progress mark
+    int32_t pageNr = 0;
+    TDateTime date = 0;       // of the last date line or heading
+    bool failed = false;
+    // What the views had, kept while the run is away.
+    bool readerWasOpen = false;
+    TDateTime runDtalt = 0;
+};
+
+// Opens the target and stands on the oldest entry. False when the target
+// cannot be made (result CannotCreate); the run is then finished already.
+bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind kind,
+                 PrintTarget* printer = nullptr);
+// A bounded piece of the output; false once the run has ended (the end or
+// cancel line written). A step also ends at each new progress mark.
+bool ExportStep(Program& p, ExportRun& run);
+// Closes the target (renaming a complete file into place, dropping an
+// unfinished one) and gives the reader back to the views. A run left
+// unfinished counts as cancelled.
+ExportResult ExportFinish(Program& p, ExportRun& run);
 
 // The file a typed name stands for: a name without directory goes into the
 // data directory; a log file takes the log extension (catalogue text 1200),

@@ -52,25 +52,46 @@ void CloseFile(int& fd) {
     fd = -1;
 }
 
-bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+bool BeginReplacement(const std::string& path, Replacement& r) {
     // A fresh name beside the target (same file system, so rename is atomic);
     // O_EXCL keeps us off any file that happens to carry it.
     std::random_device random;
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(random());
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+    r.path = path;
+    r.fd = -1;
+    for (int attempt = 0; attempt < 16 && r.fd < 0; ++attempt) {
+        r.tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(random());
+        r.fd = ::open(r.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (r.fd < 0 && errno != EEXIST) return false;
     }
-    if (fd < 0) return false;
-    const bool ok = write(fd) && SyncToDisk(fd);
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+    return r.fd >= 0;
+}
+
+bool CommitReplacement(Replacement& r) {
+    if (r.fd < 0) return false;
+    const bool synced = SyncToDisk(r.fd);
+    const bool closed = ::close(r.fd) == 0;
+    r.fd = -1;
+    if (!synced || !closed || ::rename(r.tmp.c_str(), r.path.c_str()) != 0) {
+        ::unlink(r.tmp.c_str());
         return false;
     }
     return true;
+}
+
+void DropReplacement(Replacement& r) {
+    if (r.fd < 0) return;
+    CloseFile(r.fd);
+    ::unlink(r.tmp.c_str());
+}
+
+bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+    Replacement r;
+    if (!BeginReplacement(path, r)) return false;
+    if (!write(r.fd)) {
+        DropReplacement(r);
+        return false;
+    }
+    return CommitReplacement(r);
 }
 
 }  // namespace vt8

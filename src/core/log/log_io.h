@@ -32,4 +32,17 @@ void CloseFile(int& fd);
 // is removed and whatever stood at path before is untouched.
 bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write);
 
+// The same in pieces, for a file written over many steps: Begin opens the
+// temporary file (false when it cannot be made), Commit forces it to the
+// disk and renames it over the target, Drop removes it. Commit and Drop
+// always close it; a failed Commit removes it too.
+struct Replacement {
+    std::string path;
+    std::string tmp;
+    int fd = -1;
+};
+bool BeginReplacement(const std::string& path, Replacement& r);
+bool CommitReplacement(Replacement& r);
+void DropReplacement(Replacement& r);
+
 }  // namespace vt8
