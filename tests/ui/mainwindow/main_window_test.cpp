@@ -164,3 +164,27 @@ TEST_F(MainWindowTest, LanguageSwitchLeavesNoTextOfTheOtherLanguage) {
 
 }  // namespace
 }  // namespace vt8::test
+
+namespace vt8::test {
+namespace {
+
+// Pictures of the main window online on the demo link, for the manual.
+TEST_F(MainWindowTest, ScreenshotsOnTheDemoLink) {
+    if (!std::getenv("VANTOR8_SCREENSHOTS")) GTEST_SKIP() << "VANTOR8_SCREENSHOTS names no folder";
+    ui::DesktopOptions o = Options();
+    o.demo = true;
+    ASSERT_EQ(Start(o), StartupResult::Running);
+    W().resize(980, 620);
+    for (int language : {0, 1}) {
+        W().action(language == 0 ? "miGer" : "miUsa")->trigger();
+        ASSERT_TRUE(WaitFor([&] { return W().action("miExit")->text().toStdString() == Txt(T(), 1361); }));
+        InBothPalettes([&](const std::string& palette) {
+            W().action("aClear")->trigger();
+            WaitFor([&] { return W().area().lines.size() > 30; }, 6000);
+            Screenshot(&W(), std::string("main-window-") + (language == 0 ? "ger" : "usa") + palette);
+        });
+    }
+}
+
+}  // namespace
+}  // namespace vt8::test
