@@ -7,6 +7,8 @@
 #include "ui/general/general_parameters_dialog.h"
 #include "ui/general/info_window.h"
 #include "ui/general/options_dialog.h"
+#include "ui/log/log_commands.h"
+#include "ui/send/send_editor_commands.h"
 #include "ui/mainwindow/main_window.h"
 
 namespace vt8::ui {
@@ -21,6 +23,13 @@ void ConnectCommands(MainWindow& w, Program& p, SettingsStorage& storage) {
     w.setCommand("miOpt", [window, &p] {
         if (OptionsCommand(window, p)) window->applyShortcuts();
     });
+    w.setCommand("aAFilter", [window, &p] { FilterCommand(window, p, false); });
+    w.setCommand("miLFilter", [window, &p] { FilterCommand(window, p, true); });
+    w.setCommand("miLogDrucken", [window, &p] { PrintCommand(window, p); });
+    for (int n = 1; n <= 12; ++n) {
+        w.setCommand(QString("aPaTe%1").arg(n), [window, &p, n] { EditSendTelegramCommand(window, p, n); });
+        w.setCommand(QString("aPaLi%1").arg(n), [window, &p, n] { EditSendListCommand(window, p, n); });
+    }
     w.setCommand("miVersion", [window, &p] { InfoCommand(window, p); });
     w.setCommand("miTelSize", [window, &p] {
         if (ColoursCommand(window, p)) window->applyViewFont();

@@ -446,6 +446,9 @@ void MainWindow::refreshRecentFiles() {
 
 void MainWindow::refreshViewState() {
     const TextList& t = p_.av.TxtList;
+    // A send editor opening or closing comes here: the output filter's key follows it.
+    const bool filterKey = p_.einst.opt[3] && p_.av.ParaSeTeLi == 0;
+    action("aAFilter")->setShortcut(filterKey ? QKeySequence(Qt::Key_F12) : QKeySequence());
     const T_Einst& s = p_.einst;
     const bool online = s.online;
     const bool onlineView = s.ausgonl;

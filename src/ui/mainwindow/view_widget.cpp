@@ -11,6 +11,16 @@ namespace vt8::ui {
 
 namespace {
 constexpr int kTextLeft = 10;
+
+// A fixed colour chosen for a light window (pure blue, purple) vanishes on a
+// dark theme's background: it is lightened there until it reads.
+QColor Readable(QColor fg, const QColor& bg) {
+    const auto luma = [](const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    for (int i = 0; i < 4 && bg.lightnessF() < 0.5 && luma(fg) - luma(bg) < 0.35; ++i) fg = fg.lighter(150);
+    if (bg.lightnessF() < 0.5 && luma(fg) - luma(bg) < 0.35)
+        fg = QColor::fromHslF(std::max<float>(0, fg.hslHueF()), fg.hslSaturationF(), 0.8f);
+    return fg;
+}
 constexpr int kWheelStep = 120;
 }  // namespace
 
@@ -41,8 +51,9 @@ void ViewWidget::paintEvent(QPaintEvent*) {
         const QFontMetrics& fm = line.bold ? heading : plain;
         const QRect box(kTextLeft, line.y, fm.horizontalAdvance(text), plain.height());
         // Lines are drawn opaque: their background is the pair's.
-        p.fillRect(box, PairBackground(line.cl, pal));
-        p.setPen(PairForeground(line.cl, pal));
+        const QColor bg = PairBackground(line.cl, pal);
+        p.fillRect(box, bg);
+        p.setPen(Readable(PairForeground(line.cl, pal), bg));
         p.drawText(QPoint(kTextLeft, line.y + fm.ascent()), text);
     }
 }
