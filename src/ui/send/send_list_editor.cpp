@@ -86,7 +86,11 @@ SendListEditor::SendListEditor(QWidget* mainWindow, Program& p, int slot)
     };
 }
 
-SendListEditor::~SendListEditor() {
+SendListEditor::~SendListEditor() { finish(); }
+
+void SendListEditor::finish() {
+    if (finished_) return;
+    finished_ = true;
     p_.window.listProgress = nullptr;
     p_.seLi.li[slot_ - 1].def.hwnd = 0;
     EditorClosed(p_);
@@ -317,14 +321,18 @@ bool SendListEditor::storeAndClose() {
 }
 
 void SendListEditor::escape() {
-    table_->commitEdit();
-    storeHeader();
-    if (!ListDiffers(p_.seLi.li[slot_ - 1], work_) ||
-        p_.host->notice(Txt(p_.av.TxtList, kTextQuestionLoseChanges), NoticeSymbol::Question,
-                        NoticeButtons::YesNo) == NoticeAnswer::Yes) {
+    if (mayClose()) {
         closing_ = true;
         close();
     }
+}
+
+bool SendListEditor::mayClose() {
+    table_->commitEdit();
+    storeHeader();
+    return !ListDiffers(p_.seLi.li[slot_ - 1], work_) ||
+           p_.host->notice(Txt(p_.av.TxtList, kTextQuestionLoseChanges), NoticeSymbol::Question,
+                           NoticeButtons::YesNo) == NoticeAnswer::Yes;
 }
 
 bool SendListEditor::selectedRun(int& first, int& last) const {
@@ -438,11 +446,11 @@ void SendListEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void SendListEditor::closeEvent(QCloseEvent* event) {
-    if (!closing_) {
+    if (!closing_ && !mayClose()) {
         event->ignore();
-        escape();
         return;
     }
+    finish();
     FormDialog::closeEvent(event);
 }
 

@@ -58,6 +58,10 @@ protected:
 
 private:
     void build();
+    // The editor is gone for the program: once, on closing or destruction.
+    void finish();
+    // Esc and the close button: true when nothing changed or the user lets the changes go.
+    bool mayClose();
     void showHeader();
     void storeHeader();
     bool validateAll();
@@ -72,6 +76,7 @@ private:
     T_SeLi work_;
     bool shown_ = false;
     bool closing_ = false;
+    bool finished_ = false;
 
     QLineEdit* sfBez_;
     QComboBox* cbAnst_;

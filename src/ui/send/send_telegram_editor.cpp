@@ -80,7 +80,13 @@ SendTelegramEditor::SendTelegramEditor(QWidget* mainWindow, Program& p, int slot
     restoreFocus(work_.def.ilo);
 }
 
-SendTelegramEditor::~SendTelegramEditor() { EditorClosed(p_); }
+SendTelegramEditor::~SendTelegramEditor() { finish(); }
+
+void SendTelegramEditor::finish() {
+    if (finished_) return;
+    finished_ = true;
+    EditorClosed(p_);
+}
 
 void SendTelegramEditor::build() {
     const TextList& t = p_.av.TxtList;
@@ -428,14 +434,18 @@ bool SendTelegramEditor::storeAndClose() {
 }
 
 void SendTelegramEditor::escape() {
-    typeChange();
-    storeControls();
-    if (!TelegramDiffers(p_.seTe.te[slot_ - 1], work_) ||
-        p_.host->notice(Txt(p_.av.TxtList, kTextQuestionLoseChanges), NoticeSymbol::Question,
-                        NoticeButtons::YesNo) == NoticeAnswer::Yes) {
+    if (mayClose()) {
         closing_ = true;
         close();
     }
+}
+
+bool SendTelegramEditor::mayClose() {
+    typeChange();
+    storeControls();
+    return !TelegramDiffers(p_.seTe.te[slot_ - 1], work_) ||
+           p_.host->notice(Txt(p_.av.TxtList, kTextQuestionLoseChanges), NoticeSymbol::Question,
+                           NoticeButtons::YesNo) == NoticeAnswer::Yes;
 }
 
 bool SendTelegramEditor::loadFile(const QString& file) {
@@ -467,11 +477,11 @@ void SendTelegramEditor::keyPressEvent(QKeyEvent* event) {
 
 void SendTelegramEditor::closeEvent(QCloseEvent* event) {
     // The window's close button asks like Esc: changes are never dropped unasked.
-    if (!closing_) {
+    if (!closing_ && !mayClose()) {
         event->ignore();
-        escape();
         return;
     }
+    finish();
     FormDialog::closeEvent(event);
 }
 

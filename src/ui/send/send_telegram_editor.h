@@ -51,6 +51,10 @@ protected:
 
 private:
     void build();
+    // The editor is gone for the program: once, on closing or destruction.
+    void finish();
+    // Esc and the close button: true when nothing changed or the user lets the changes go.
+    bool mayClose();
     void showRecord();
     void typeChange();
     void fillTextArea(int t);
@@ -66,6 +70,7 @@ private:
     int previousType_ = -1;
     bool shown_ = false;
     bool closing_ = false;
+    bool finished_ = false;
     uint32_t openTick_;
 
     QLineEdit* sfBez_;
