@@ -123,10 +123,10 @@ void SendTelegramEditor::build() {
     head->addWidget(cbAnst_, r, 1);
     head->addWidget(Label(t, 934, sfMin_), r, 2);
     head->addWidget(sfMin_, r++, 3);
-    head->addWidget(Label(t, 230, sfAnstTNr_), r, 0);
-    head->addWidget(sfAnstTNr_, r, 1);
-    head->addWidget(lblAnstDa, r, 2);
-    head->addWidget(cbAnstDa_, r++, 3);
+    head->addWidget(lblAnstDa, r, 0);
+    head->addWidget(cbAnstDa_, r, 1);
+    head->addWidget(Label(t, 230, sfAnstTNr_), r, 2);
+    head->addWidget(sfAnstTNr_, r++, 3);
     head->addWidget(lblAnstByte, r, 0);
     head->addWidget(sfAnstByte_, r, 1);
     head->addWidget(Label(t, 830, sfAnzT_), r, 2);

@@ -34,7 +34,7 @@ TEST_F(SendEditorPictures, BothEditorsAndThePickerInBothLanguages) {
             ui::SendListEditor* li = ui::EditSendListCommand(mainWindow.get(), *p, 1);
             QApplication::processEvents();
             Screenshot(li, "send-list-editor" + lang + palette);
-            ui::TypePicker picker(li, p->av.TxtList, 400, 60, 12);
+            ui::TypePicker picker(nullptr, p->av.TxtList, 400, 60, 12);
             picker.resize(ui::TypePicker::kWidth, 420);
             picker.show();
             QApplication::processEvents();
