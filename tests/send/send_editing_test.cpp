@@ -37,12 +37,12 @@ TEST(SendEditing, ProgressMovesPastTheRowsOfOneStepAndWraps) {
     ListProgressStep(*p, 1, work);
     EXPECT_EQ(work.aktZeile, 1);
 
-    // All active rows per step: a full round comes back to the start.
+    // All active rows per step: past rows 3, 4, 6 and, after the wrap, 1.
     work.def.anzO = 0;
     work.anzAkt = 4;
     work.aktZeile = 3;
     ListProgressStep(*p, 1, work);
-    EXPECT_EQ(work.aktZeile, 3);
+    EXPECT_EQ(work.aktZeile, 2);
 
     // A list without active rows ends the walk after one round.
     T_SeLi none = p->seLi.li[1];
@@ -59,6 +59,7 @@ TEST(SendEditing, ProgressTakesTheEnginesCounterBytesWhenCountersRun) {
     slot.anzAkt = 1;
     T_SeLi work = slot;
     slot.objs[0].b[0] = 0x42;  // the engine counted on
+    p->einst.opt[11] = false;
     EXPECT_FALSE(ListProgressStep(*p, 1, work));
     EXPECT_EQ(work.objs[0].b[0], 0);
     p->einst.opt[11] = true;
