@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -92,6 +93,9 @@ ProgDeviceWindow::ProgDeviceWindow(QWidget* mainWindow, Program& p) : QDialog(ma
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setUndoRedoEnabled(false);
     layout->addWidget(memo_, 1);
+    // The heading stands over the dump's columns inside the memo's frame.
+    const int inset = memo_->frameWidth() + static_cast<int>(memo_->document()->documentMargin());
+    lblAdr_->setContentsMargins(inset, 0, 0, 0);
     lblSp_ = new QLabel;
     lblSp_->setObjectName("lblSp");
     layout->addWidget(lblSp_);
