@@ -20,7 +20,7 @@ namespace {
 
 void RunExchange(Program& p, ProgDevice& d, fuzz::InputReader& in, uint8_t c) {
     switch (c & 7) {
-        case 0: ReceiveByte(p, d, kEchoTicks); break;
+        case 0: EchoedCommand(p, d, "X"); break;
         case 1: ReplyLine(p, d); break;
         case 2: Connect(p, d); break;
         case 3: StationCommand(p, d, (c & 8) ? 4 : 3); break;

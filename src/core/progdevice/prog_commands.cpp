@@ -7,6 +7,7 @@
 #include "core/foundation/shared_routines.h"
 #include "core/foundation/text_format.h"
 #include "core/progdevice/prog_device.h"
+#include "core/progdevice/prog_job.h"
 #include "core/progdevice/prog_memory.h"
 
 namespace vt8 {
@@ -21,12 +22,6 @@ constexpr int kTxtChecksum = 980;
 constexpr int kTxtCommandFailed = 982;
 constexpr int kTxtBadRange = 984;
 constexpr int kTxtDumpHeading = 994;
-constexpr int kTxtCompareChunk = 996;
-constexpr int kTxtCompareResult = 1001;
-constexpr int kTxtDifference = 1003;
-constexpr int kTxtNoDifference = 1004;
-constexpr int kTxtDifferences = 1005;
-constexpr int kTxtTooManyDifferences = 1006;
 constexpr int kTxtFileRead = 1012;
 constexpr int kTxtFileSaved = 1013;
 constexpr int kTxtImageLine = 1014;
@@ -37,12 +32,26 @@ constexpr int kTxtFileTooLong = 1067;
 constexpr int kTxtFileRefused = 1201;
 
 constexpr uint16_t kStationParamsAddress = 0xEFF0;
-constexpr int kMaxDifferences = 1000;
 
 bool HasImage(Program& p, ProgDevice& d) {
     if (d.image.header.length != 0) return true;
     LogError(p, d, Txt(p.av.TxtList, kTxtNoImageToUse));
     return false;
+}
+
+// The file goes into the image (its header stays the file's); the station's
+// memory is read chunk by chunk into the job's buffer and compared.
+void AddCompare(Program& p, ProgDevice& d, ProgJob& j, const std::string& path) {
+    if (!LoadFwpFile(p, d, path)) return;
+    const uint32_t start = d.image.header.start;
+    const uint32_t length = d.image.header.length;
+    for (uint32_t off = 0; off < length; off += kMaxWriteLength) {
+        const auto n = static_cast<uint16_t>(std::min<uint32_t>(kMaxWriteLength, length - off));
+        j.actions.push_back({ProgAct::LogChunk, static_cast<int32_t>(off)});
+        AddReadMemory(j, static_cast<uint16_t>(start + off), n, false, true);
+        j.actions.push_back({ProgAct::CompareChunk, static_cast<int32_t>(off)});
+    }
+    j.actions.push_back({ProgAct::CompareResult, 0, path});
 }
 
 }  // namespace
@@ -58,47 +67,97 @@ void OpenProgDevice(Program& p, ProgDevice& d) {
     d.rangeText = "E800-EFFF";
 }
 
-void RunProgCommand(Program& p, ProgDevice& d, int tag, const ProgDialogs& dialogs) {
+ProgInput ProgCommandInput(int tag) {
+    switch (tag) {
+        case kProgReadStation: return ProgInput::Range;
+        case kProgReadFile:
+        case kProgCompare: return ProgInput::OpenFile;
+        case kProgSaveFile: return ProgInput::SaveFile;
+        default: return ProgInput::None;
+    }
+}
+
+void StartProgCommand(Program& p, ProgDevice& d, ProgJob& j, int tag, const std::string* answer) {
     const TextList& t = p.av.TxtList;
+    j = ProgJob{};
+    j.tag = tag;
     d.lblAdr.clear();
     ClearMemo(d);
     d.error = false;
-    const std::string caption = WithoutAccelerator(ProgMenuCaption(t, tag));
-    LogLine(p, d, caption);
+    j.caption = WithoutAccelerator(ProgMenuCaption(t, tag));
+    LogLine(p, d, j.caption);
 
-    std::string path = p.av.dtfwp;
     switch (tag) {
-        case kProgStationParams: StationParamsCommand(p, d, dialogs); break;
-        case kProgReadStation: {
-            std::string range = d.rangeText;
-            if (!dialogs.askRange || !dialogs.askRange(range)) break;
-            d.rangeText = range;
-            ReadRangeCommand(p, d, range);
+        case kProgStationParams:
+            AddReadMemory(j, kStationParamsAddress, 16, true, true);
+            j.actions.push_back({ProgAct::EditParams});
+            AddProgramStation(j);
             break;
-        }
-        case kProgWriteStation: WriteStationCommand(p, d); break;
+        case kProgReadStation:
+            if (!answer) break;
+            d.rangeText = *answer;
+            if (const std::optional<AddressRange> r = ParseAddressRange(*answer)) {
+                AddReadMemory(j, r->start, r->length, true, false);
+            } else {
+                LogError(p, d, FormatText(Txt(t, kTxtBadRange), {*answer}));
+            }
+            break;
+        case kProgWriteStation:
+            if (!HasImage(p, d)) break;
+            if (d.image.header.length > kMaxWriteLength) {
+                LogError(p, d, Txt(t, kTxtImageTooLong));
+                break;
+            }
+            AddProgramStation(j);
+            break;
         case kProgReadFile:
-            if (dialogs.openFile && dialogs.openFile(path)) LoadFwpFile(p, d, path);
+            if (answer) LoadFwpFile(p, d, *answer);
             break;
         case kProgSaveFile:
-            if (HasImage(p, d) && dialogs.saveFile && dialogs.saveFile(path)) SaveFwpFile(p, d, path);
+            if (HasImage(p, d) && answer) SaveFwpFile(p, d, *answer);
             break;
         case kProgCompare:
-            if (dialogs.openFile && dialogs.openFile(path)) CompareCommand(p, d, path);
+            if (answer) AddCompare(p, d, j, *answer);
             break;
         case kProgShow: ShowImageCommand(p, d); break;
         default: break;
     }
+}
 
+void FinishProgCommand(Program& p, ProgDevice& d, ProgJob& j) {
+    const TextList& t = p.av.TxtList;
     if (d.error) {
         LogLine(p, d, Txt(t, kTxtCommandFailed));
-    } else if (tag != kProgShow) {
+    } else if (j.tag != kProgShow) {
         ClearMemo(d);
-        LogLine(p, d, caption + Txt(t, kTxtCommandDone));
+        LogLine(p, d, j.caption + Txt(t, kTxtCommandDone));
     }
     AddMemoLine(d, "");
     d.lblSp = ImageDescription(t, d.image);
     LogLine(p, d, Txt(t, kTxtImageLine));
+}
+
+void RunProgCommand(Program& p, ProgDevice& d, int tag, const ProgDialogs& dialogs) {
+    std::string answer;
+    bool given = false;
+    switch (ProgCommandInput(tag)) {
+        case ProgInput::Range:
+            answer = d.rangeText;
+            given = dialogs.askRange && dialogs.askRange(answer);
+            break;
+        case ProgInput::OpenFile:
+            answer = p.av.dtfwp;
+            given = dialogs.openFile && dialogs.openFile(answer);
+            break;
+        case ProgInput::SaveFile:
+            answer = p.av.dtfwp;
+            given = d.image.header.length != 0 && dialogs.saveFile && dialogs.saveFile(answer);
+            break;
+        case ProgInput::None: break;
+    }
+    ProgJob j;
+    StartProgCommand(p, d, j, tag, given ? &answer : nullptr);
+    RunProgJob(p, d, j, dialogs.editStationParams);
 }
 
 bool ProgCommandEnabled(const ProgDevice& d, int tag) {
@@ -130,34 +189,6 @@ std::string ImageDescription(const TextList& texts, const FwpImage& image) {
            HexByte(static_cast<uint8_t>(image.header.sum));
 }
 
-void StationParamsCommand(Program& p, ProgDevice& d, const ProgDialogs& dialogs) {
-    std::array<uint8_t, 16> block{};
-    if (!ReadImage(p, d, kStationParamsAddress, block.size()) || d.image.header.length != block.size()) return;
-    std::copy_n(d.image.data.begin(), block.size(), block.begin());
-    if (!dialogs.editStationParams || !dialogs.editStationParams(block)) return;
-    std::copy(block.begin(), block.end(), d.image.data.begin());
-    UpdateChecksum(d.image);
-    ProgramStation(p, d);
-}
-
-void ReadRangeCommand(Program& p, ProgDevice& d, const std::string& range) {
-    const std::optional<AddressRange> r = ParseAddressRange(range);
-    if (!r) {
-        LogError(p, d, FormatText(Txt(p.av.TxtList, kTxtBadRange), {range}));
-        return;
-    }
-    ReadImage(p, d, r->start, r->length);
-}
-
-void WriteStationCommand(Program& p, ProgDevice& d) {
-    if (!HasImage(p, d)) return;
-    if (d.image.header.length > kMaxWriteLength) {
-        LogError(p, d, Txt(p.av.TxtList, kTxtImageTooLong));
-        return;
-    }
-    ProgramStation(p, d);
-}
-
 bool LoadFwpFile(Program& p, ProgDevice& d, const std::string& path) {
     const TextList& t = p.av.TxtList;
     const FwpError e = ReadFwpFile(path, d.image);
@@ -187,33 +218,9 @@ bool SaveFwpFile(Program& p, ProgDevice& d, const std::string& path) {
 }
 
 void CompareCommand(Program& p, ProgDevice& d, const std::string& path) {
-    const TextList& t = p.av.TxtList;
-    if (!LoadFwpFile(p, d, path)) return;
-    // The image stays the file's; the station's memory goes to a buffer of its own.
-    const FwpImage& file = d.image;
-    const uint32_t start = file.header.start;
-    const uint32_t length = file.header.length;
-    std::vector<uint8_t> station(kMaxWriteLength);
-    int differences = 0;
-    int chunk = 1;
-    for (uint32_t off = 0; off < length && differences < kMaxDifferences; off += kMaxWriteLength, ++chunk) {
-        const auto n = static_cast<uint16_t>(std::min<uint32_t>(kMaxWriteLength, length - off));
-        const uint32_t first = start + off;
-        LogLine(p, d, FormatText(Txt(t, kTxtCompareChunk), {chunk, first, first + n - 1}));
-        uint16_t count = 0;
-        // Bytes the station did not send cannot be compared.
-        if (!ReadMemory(p, d, static_cast<uint16_t>(first), n, station.data(), count)) return;
-        for (uint32_t i = 0; i < std::min<uint32_t>(n, count); ++i) {
-            const uint8_t f = file.data[off + i];
-            if (f == station[i]) continue;
-            LogError(p, d, FormatText(Txt(t, kTxtDifference), {first + i, f, station[i]}));
-            if (++differences == kMaxDifferences) {
-                LogLine(p, d, Txt(t, kTxtTooManyDifferences));
-                break;
-            }
-        }
-    }
-    LogLine(p, d, Txt(t, kTxtCompareResult) + path + Txt(t, differences ? kTxtDifferences : kTxtNoDifference));
+    ProgJob j;
+    AddCompare(p, d, j, path);
+    RunProgJob(p, d, j);
 }
 
 void ShowImageCommand(Program& p, ProgDevice& d) {

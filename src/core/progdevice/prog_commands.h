@@ -15,6 +15,7 @@ namespace vt8 {
 struct Program;
 struct ProgDevice;
 struct FwpImage;
+struct ProgJob;
 
 // Menu item tags.
 enum ProgCommand : int {
@@ -42,9 +43,20 @@ struct ProgDialogs {
 // description, the address range "E800-EFFF".
 void OpenProgDevice(Program& p, ProgDevice& d);
 
-// Runs menu command `tag` with its log frame: caption first, then the
-// operation, then its outcome, the empty line and the image description.
+// Runs menu command `tag` to its end with its log frame: caption first, then
+// the operation, then its outcome, the empty line and the image description.
 void RunProgCommand(Program& p, ProgDevice& d, int tag, const ProgDialogs& dialogs);
+
+// What a command asks the user before it starts.
+enum class ProgInput { None, Range, OpenFile, SaveFile };
+ProgInput ProgCommandInput(int tag);
+
+// Menu command `tag` in step form. Start opens the log frame and does at once
+// what needs no station (files, the dump); the station's exchanges are left
+// in the job for StepProgJob, which closes the frame (Finish) when it ends.
+// `answer` is the range or file the user chose, null when they cancelled.
+void StartProgCommand(Program& p, ProgDevice& d, ProgJob& j, int tag, const std::string* answer);
+void FinishProgCommand(Program& p, ProgDevice& d, ProgJob& j);
 
 // Save, write and show need an image.
 bool ProgCommandEnabled(const ProgDevice& d, int tag);
@@ -56,10 +68,7 @@ std::string WithoutAccelerator(const std::string& caption);
 
 std::string ImageDescription(const TextList& texts, const FwpImage& image);
 
-// The operations themselves (what RunProgCommand runs between its log lines).
-void StationParamsCommand(Program& p, ProgDevice& d, const ProgDialogs& dialogs);
-void ReadRangeCommand(Program& p, ProgDevice& d, const std::string& range);
-void WriteStationCommand(Program& p, ProgDevice& d);
+// The file operations and the dump (what the commands run between their log lines).
 // Reads a whole FWP file into the image; false (message shown, error flag
 // set) when it is refused.
 bool LoadFwpFile(Program& p, ProgDevice& d, const std::string& path);

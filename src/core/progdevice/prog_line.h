@@ -39,18 +39,13 @@ std::string PrintableForm(std::string_view bytes);
 void PollPort(Program& p, ProgDevice& d);
 
 void SendByte(Program& p, uint8_t b);
-// The next received byte, or nothing when none came within `ticks`.
-std::optional<uint8_t> ReceiveByte(Program& p, ProgDevice& d, uint32_t ticks);
-void WaitTicks(Program& p, uint32_t ticks);
-// Sends text character by character, each echoed within 30 ticks. Succeeds
-// when every echo came and equals what was sent.
+// One exchange run to its end on the host's clock (the step form is in
+// prog_job.h). Echoed command: text sent character by character, each echoed
+// within 30 ticks; succeeds when the echo equals what was sent.
 bool EchoedCommand(Program& p, ProgDevice& d, std::string_view text);
 // Collects the station's answer up to its line feed.
 bool ReplyLine(Program& p, ProgDevice& d);
 // "X" echoed, then one further byte.
 bool Connect(Program& p, ProgDevice& d);
-// Puts channel 1's port on the transfer or command line once what it is
-// still sending has gone out.
-bool SwitchLine(Program& p, const LineSettings& settings);
 
 }  // namespace vt8

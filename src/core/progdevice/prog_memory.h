@@ -24,11 +24,11 @@ inline constexpr uint16_t kMaxWriteLength = 4096;
 void OperationTitle(Program& p, ProgDevice& d, int k);
 void TransferReport(Program& p, ProgDevice& d, int operation, uint32_t count, int status);
 
-// Reads `length` bytes (at most the image buffer) from station address
-// `start` into dest; count gets the bytes actually received. False when any
-// step failed (logged, error flag set).
-bool ReadMemory(Program& p, ProgDevice& d, uint16_t start, uint16_t length, uint8_t* dest, uint16_t& count);
-// Reads into the image, which then holds what was received.
+// These run one operation to its end on the host's clock (the step form,
+// for a window, is in prog_job.h).
+// Reads into the image, which then holds what was received; a failed read
+// leaves the image as it was. False when any step failed (logged, error
+// flag set).
 bool ReadImage(Program& p, ProgDevice& d, uint16_t start, uint16_t length);
 // Writes the image into the station, comparing every byte's echo.
 bool WriteMemory(Program& p, ProgDevice& d);
@@ -40,8 +40,7 @@ bool StationCommand(Program& p, ProgDevice& d, int k);
 // whose byte 0xEFF9 has bit 3 clear gets byte 0xE809 cleared.
 void AdjustImageForStation(FwpImage& image);
 
-// Asks first; then "IB", the adjusted image written, "IA". False when the
-// user declined (nothing was sent).
-bool ProgramStation(Program& p, ProgDevice& d);
+// Asks first; then "IB", the adjusted image written, "IA".
+void ProgramStation(Program& p, ProgDevice& d);
 
 }  // namespace vt8
