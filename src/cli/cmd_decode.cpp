@@ -107,10 +107,10 @@ int RunDecode(const Args& args) {
     };
     if (words.empty()) {
         for (std::string line; std::getline(std::cin, line);)
-            if (!addBlock(line)) return Fail("decode", "'" + bad + "' is not a series of hexadecimal bytes", kExitUsage);
+            if (!addBlock(line)) return Fail("decode", "'" + PrintableText(bad, 60) + "' is not a series of hexadecimal bytes", kExitUsage);
     }
     for (const std::string& w : words)
-        if (!addBlock(w)) return Fail("decode", "'" + bad + "' is not a series of hexadecimal bytes", kExitUsage);
+        if (!addBlock(w)) return Fail("decode", "'" + PrintableText(bad, 60) + "' is not a series of hexadecimal bytes", kExitUsage);
 
     CliHost host;
     auto program = StartEngine(host, language);

@@ -17,6 +17,7 @@
 #include "core/foundation/text_encoding.h"
 #include "core/log/log_export.h"
 #include "core/log/log_io.h"
+#include "core/log/log_reader.h"
 #include "platform/locale_language.h"
 
 namespace vt8::cli {
@@ -123,6 +124,17 @@ int RunExport(const Args& args) {
 
     CatchStopSignals();
     std::atomic<bool>& stopRequested = StopRequested();
+    // What could be read is written; entries that could not be are counted
+    // and make the run fail.
+    auto finish = [&](int code) {
+        if (code != kExitOk) return code;
+        if (stopRequested) return Fail("export", "interrupted");
+        const int64_t missed = ReaderEntriesMissed(p);
+        if (missed > 0)
+            return Fail("export", log + ": " + std::to_string(missed) +
+                                      " entries cannot be read and were skipped");
+        return host.errorNotices > 0 ? kExitFailure : kExitOk;
+    };
     ExportOptions eo;
     eo.progress = [&stopRequested](int) { return !stopRequested.load(); };
 
@@ -148,7 +160,7 @@ int RunExport(const Args& args) {
         });
         if (stopRequested) return Fail("export", "interrupted; " + pcap + " not written");
         if (!written) return Fail("export", pcap + ": cannot be written");
-        return kExitOk;
+        return finish(kExitOk);
     }
     if (output.json) {
         EntryPrinter printer(p, output, stdout);
@@ -156,12 +168,13 @@ int RunExport(const Args& args) {
             printer.print(te, p.log.st.firstNr);
             return !stopRequested.load() && !std::ferror(stdout);
         });
-        return std::ferror(stdout) ? Fail("export", "writing the output failed") : kExitOk;
+        const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
+        return failed ? Fail("export", "writing the output failed") : finish(kExitOk);
     }
     if (!lg8.empty())
-        return ExportResultCode(WriteLogTo(p, fs::absolute(lg8).string(), OutputKind::LogFile, eo), lg8);
+        return finish(ExportResultCode(WriteLogTo(p, fs::absolute(lg8).string(), OutputKind::LogFile, eo), lg8));
     if (!out.empty())
-        return ExportResultCode(WriteLogTo(p, fs::absolute(out).string(), OutputKind::TextFile, eo), out);
+        return finish(ExportResultCode(WriteLogTo(p, fs::absolute(out).string(), OutputKind::TextFile, eo), out));
 
     // Standard output: the exported text from a private temporary folder.
     std::string folder = (fs::temp_directory_path() / "vantor8-export-XXXXXX").string();
@@ -172,7 +185,7 @@ int RunExport(const Args& args) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     if (code != kExitOk) return code;
-    return copied ? kExitOk : Fail("export", "writing the output failed");
+    return copied ? finish(kExitOk) : Fail("export", "writing the output failed");
 }
 
 }  // namespace vt8::cli

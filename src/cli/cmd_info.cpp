@@ -1,6 +1,7 @@
 // `info`: what a log file holds: its header, the state block, pages and
 // entries, the first and the last entry.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,33 +39,53 @@ int Info(const std::string& file, bool heading) {
     if (!src.program) return src.exitCode;
     Program& p = *src.program;
     int32_t head[4] = {};
+    struct stat fileStat {};
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool read = fd >= 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    const bool read = fd >= 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+                      ::fstat(fd, &fileStat) == 0;
     if (fd >= 0) ::close(fd);
     if (!read) return Fail("info", file + ": cannot be read");
 
+    // Every entry is walked, so that what is said below is what can be read.
+    ReaderOpen(p);
+    ReaderToFirst(p);
+    if (ReaderEntry(p).lga == 0) ReaderNext(p);
+    const T_Telegramm first = ReaderEntry(p);
+    while (ReaderNext(p)) {
+    }
+    const T_Telegramm last = ReaderEntry(p);
+    const int64_t missed = ReaderEntriesMissed(p);
+
     const T_LogState& st = p.log.st;
     const int32_t inUse = (st.writePage - st.oldestPage + st.pageCount) % st.pageCount + 1;
+    // A log closed properly says how long it is; a copy cut short is not.
+    const bool cutShort = head[2] == kLogClosed && fileStat.st_size < head[1];
     if (heading) std::printf("%s:\n", file.c_str());
     std::printf("file: %s\n", p.av.dtlog.c_str());
-    std::printf("closed properly: %s\n",
-                src.status == LogOpenStatus::Opened ? "yes" : "no (entries recovered from the pages)");
+    if (cutShort)
+        std::printf("closed properly: no, the file is shorter than its header says (%lld of %d bytes)\n",
+                    static_cast<long long>(fileStat.st_size), head[1]);
+    else
+        std::printf("closed properly: %s\n",
+                    src.status == LogOpenStatus::Opened ? "yes" : "no (entries recovered from the pages)");
     std::printf("header size field: %d\nheader state field: %d\n", head[1], head[2]);
+    std::printf("file size: %lld\n", static_cast<long long>(fileStat.st_size));
     std::printf("protocol mode: %d\n", p.ap.prot);
     std::printf("ports: channel 1 COM %d, channel 2 COM %d\n", p.com1.bp.cnr, p.com2.bp.cnr);
     std::printf("pages: %d\npages in use: %d\noldest page: %d\nwrite page: %d\n", st.pageCount, inUse,
                 st.oldestPage, st.writePage);
     std::printf("entries: %lld\n", static_cast<long long>(LogEntryCount(p)));
+    if (missed > 0) std::printf("entries that cannot be read: %lld\n", static_cast<long long>(missed));
     std::printf("first number: %d\nlast number: %d\n", st.firstNr, st.lastNr);
-    ReaderOpen(p);
-    ReaderToFirst(p);
-    const T_Telegramm first = ReaderEntry(p);
-    ReaderToLast(p);
-    const T_Telegramm last = ReaderEntry(p);
     std::printf("first time: %s\nlast time: %s\n", first.lga ? Stamp(first.dt).c_str() : "-",
                 last.lga ? Stamp(last.dt).c_str() : "-");
     std::printf("lower time stamp: %s\nnewest time stamp: %s\n", Stamp(st.lowTime).c_str(),
                 Stamp(st.newTime).c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("info", "writing the output failed");
+    if (cutShort) return Fail("info", file + ": the file is shorter than its header says");
+    if (missed > 0)
+        return Fail("info", file + ": " + std::to_string(missed) + " of its entries cannot be read");
+    if (host.errorNotices > 0) return kExitFailure;
     return kExitOk;
 }
 

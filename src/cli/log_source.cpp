@@ -5,15 +5,15 @@
 #include "cli/engine_start.h"
 #include "cli/options.h"
 #include "core/app/stored_parameters.h"
+#include "core/foundation/regular_file.h"
 #include "core/log/log_reader.h"
 
 namespace vt8::cli {
 
 LogSource OpenLogForReading(const char* command, CliHost& host, const std::string& file, int language) {
     LogSource s;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        s.exitCode = Fail(command, file + ": no such file");
+    if (const std::string problem = RegularFileProblem(file); !problem.empty()) {
+        s.exitCode = Fail(command, file + ": " + problem);
         return s;
     }
     // A probe first: opening it as the program's log would create a missing
@@ -51,7 +51,8 @@ LogSource OpenLogForReading(const char* command, CliHost& host, const std::strin
 void ForEachPassingEntry(Program& p, const std::function<bool(const T_Telegramm&)>& fn) {
     if (!ReaderIsOpen(p)) ReaderOpen(p);
     ReaderToFirst(p);
-    bool more = ReaderEntry(p).lga != 0 && (ReaderEntryPasses(p) || ReaderNextPassing(p));
+    // The first page may be unreadable while later ones are not.
+    bool more = (ReaderEntry(p).lga != 0 && ReaderEntryPasses(p)) || ReaderNextPassing(p);
     while (more && fn(ReaderEntry(p))) more = ReaderNextPassing(p);
 }
 

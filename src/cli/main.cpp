@@ -1,9 +1,11 @@
 // vantor8-cli: the engine without a window, for terminals, scripts and boxes
 // that record a link unattended.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "core/version.h"
 
 namespace vt8::cli {
@@ -51,6 +53,9 @@ void PrintUsage(FILE* out) {
 
 int main(int argc, char** argv) {
     using namespace vt8::cli;
+    // A file that may grow no further (ulimit -f) fails the write, which is
+    // reported, instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         PrintUsage(stderr);
         return kExitUsage;
@@ -65,7 +70,12 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     for (const Command& c : Commands()) {
-        if (first == c.name) return c.run(Args(argv + 2, argv + argc));
+        if (first != c.name) continue;
+        const int code = c.run(Args(argv + 2, argv + argc));
+        // What was printed must have arrived (a full disk, a closed pipe).
+        const bool printed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+        if (code == kExitOk && !printed) return Fail(c.name, "writing the output failed");
+        return code;
     }
     std::fprintf(stderr, "vantor8-cli: unknown command '%s' (try --help)\n", first.c_str());
     return kExitUsage;

@@ -106,8 +106,26 @@ int Options::fail(const std::string& message, int code) {
 }
 
 int Fail(const char* command, const std::string& message, int code) {
-    std::fprintf(stderr, "vantor8-cli %s: %s\n", command, message.c_str());
+    std::fprintf(stderr, "vantor8-cli %s: %s\n", command, PrintableText(message, 400).c_str());
     return code;
+}
+
+std::string PrintableText(std::string_view text, size_t most) {
+    // The middle goes: the start names the input, the end says what is wrong.
+    std::string cut(text);
+    if (cut.size() > most) cut = std::string(text.substr(0, most / 2)) + " ... " + std::string(text.substr(text.size() - most / 2));
+    std::string out;
+    for (const char c : cut) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace vt8::cli

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 
@@ -61,5 +62,9 @@ private:
 
 // Prints "vantor8-cli COMMAND: message" on stderr and returns code.
 int Fail(const char* command, const std::string& message, int code = kExitFailure);
+
+// Text from outside (an argument, a file's bytes) fit for a message line:
+// control characters as \xNN, and no more than about `most` characters.
+std::string PrintableText(std::string_view text, size_t most);
 
 }  // namespace vt8::cli

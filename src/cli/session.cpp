@@ -22,12 +22,14 @@
 #include "core/app/send_commands.h"
 #include "core/app/startup.h"
 #include "core/display/element_texts.h"
+#include "core/foundation/regular_file.h"
 #include "core/foundation/settings_file.h"
 #include "core/link/channel.h"
 #include "core/link/port_events.h"
 #include "core/link/send_engine.h"
 #include "core/log/filter.h"
 #include "core/log/log_file.h"
+#include "core/log/log_page.h"
 #include "core/log/online_buffer.h"
 #include "core/send/send_def_file.h"
 #include "platform/available_ports.h"
@@ -84,6 +86,48 @@ bool HasExtensionText(const std::string& file, const char* ext) {
 std::string WithSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
+}
+
+// The entries of one run that went into one log file, by number.
+struct LogSpan {
+    std::string file;
+    int32_t firstNr = 0;
+    int32_t lastNr = 0;
+};
+
+// How many of a span's entries the file really holds: a log whose writes
+// failed keeps only what reached it, and a ring may have dropped the oldest.
+int64_t EntriesHeld(const LogSpan& span) {
+    LogStore s;
+    LogHeaderRecords header;
+    const LogOpenStatus status = OpenLogFile(s, span.file, header, LogAccess::ReadOnly).status;
+    if (status != LogOpenStatus::Opened && status != LogOpenStatus::Recovered) return 0;
+    if (s.st.lastNr == 0 && EntryLga(s.page, s.newest) == 0) return 0;
+    const int64_t from = std::max<int64_t>(span.firstNr, s.st.firstNr);
+    const int64_t to = std::min<int64_t>(span.lastNr, s.st.lastNr);
+    return std::max<int64_t>(0, to - from + 1);
+}
+
+// After the tick took the default log in place of one that could not be
+// written: back online with the channels of this run. A second failure, or a
+// default log that is the failed file itself, ends the run.
+bool GoOnAfterLogFailure(const char* command, Program& p, const std::vector<std::string>& failed,
+                         const T_AllgPar& ap, const T_BetriebsPar& bp1, const T_BetriebsPar& bp2) {
+    const std::string& file = failed.back();
+    if (failed.size() > 1 || p.av.dtlog == file || p.log.fd < 0 || p.av.logerr) {
+        Fail(command, file + ": cannot be written; recording stops", 0);
+        return false;
+    }
+    p.ap = ap;
+    p.com1.bp = bp1;
+    p.com2.bp = bp2;
+    GoOnline(p);
+    if (!p.einst.online || !(p.com1.se.open || p.com2.se.open)) {
+        Fail(command, "cannot go online again after the log failed", 0);
+        return false;
+    }
+    Fail(command, file + ": cannot be written; recording goes on in " + p.av.dtlog, 0);
+    return true;
 }
 
 }  // namespace
@@ -148,7 +192,8 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     if (!o.sendDefFile.empty()) {
         if (!HasExtensionText(o.sendDefFile, ".se8"))
             return Fail(command, o.sendDefFile + ": a send definition file ends in .se8", kExitUsage);
-        if (!fs::is_regular_file(o.sendDefFile)) return Fail(command, o.sendDefFile + ": no such file");
+        if (const std::string problem = RegularFileProblem(o.sendDefFile); !problem.empty())
+            return Fail(command, o.sendDefFile + ": " + problem);
         words.push_back(o.sendDefFile);
     }
     bool newLog = false;
@@ -210,7 +255,10 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     std::unique_ptr<SettingsStorage> storage;
     if (o.dataDir.empty()) storage = std::make_unique<platform::ConfigStore>(platform::ConfigFilePath());
     else storage = std::make_unique<FixedDataDirectory>(dataDir);
-    platform::InstanceLock slot(o.lockDir.empty() ? platform::LockDirectory() : o.lockDir);
+    std::string lockProblem;
+    const std::string lockDir = o.lockDir.empty() ? platform::LockDirectory(&lockProblem) : o.lockDir;
+    if (!lockProblem.empty()) Fail(command, "warning: " + lockProblem, 0);
+    platform::InstanceLock slot(lockDir);
 
     CliHost host;
     auto program = std::make_unique<Program>();
@@ -224,9 +272,10 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     p.window.clearElementTexts = [&p] { ClearElementTexts(p.txt); };
 
     std::deque<T_Telegramm> waiting;
-    int64_t stored = 0;
+    std::vector<LogSpan> spans;
     p.onLogged = [&](const T_Telegramm& te) {
-        ++stored;
+        if (spans.empty() || spans.back().file != p.av.dtlog) spans.push_back({p.av.dtlog, te.nr, te.nr});
+        spans.back().lastNr = te.nr;
         if (o.print && FilterPasses(p.ap.aflt, te, p.log.st.firstNr)) waiting.push_back(te);
     };
     host.onMessage = [&p](HostMessage m, intptr_t w, intptr_t) {
@@ -321,6 +370,7 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
         waiting.clear();
         return !outputFailed;
     };
+    std::vector<std::string> failedLogs;
     uint32_t nextTick = host.msCounter() + kTickMs;
     const uint32_t started = host.msCounter();
     while (!StopRequested() && !refused) {
@@ -353,7 +403,17 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
         if (guest && guest->pump) guest->pump();
         host.processMessages();
         if (static_cast<int32_t>(host.msCounter() - nextTick) >= 0) {
+            // The tick answers a failed log write by going offline into the
+            // default log; the channels and parameters of this run stay.
+            const bool logFailing = p.av.logerr && p.einst.online;
+            const T_AllgPar ap = p.ap;
+            const T_BetriebsPar bp1 = p.com1.bp, bp2 = p.com2.bp;
+            const std::string failingLog = p.av.dtlog;
             ProgramTick(p);
+            if (logFailing && !p.einst.online) {
+                failedLogs.push_back(failingLog);
+                if (!GoOnAfterLogFailure(command, p, failedLogs, ap, bp1, bp2)) break;
+            }
             nextTick += kTickMs;
             // After a stall (a suspended machine) the tick starts afresh rather than racing.
             if (static_cast<int32_t>(host.msCounter() - nextTick) > 1000) nextTick = host.msCounter() + kTickMs;
@@ -367,14 +427,28 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     p.av.setelisav = false;  // the command line never saves send definitions
     CloseProgram(p);
     printWaiting();  // the ports' closing entries
-    if (p.av.logerr) return Fail(command, p.av.dtlog + ": the log could not be written completely");
+    if (p.av.logerr && (failedLogs.empty() || failedLogs.back() != p.av.dtlog)) failedLogs.push_back(p.av.dtlog);
     if (o.summary) {
-        std::printf("%s: %lld entries recorded in %s\n", command, static_cast<long long>(stored),
-                    p.av.dtlog.c_str());
+        for (const LogSpan& span : spans) {
+            const int64_t logged = int64_t{span.lastNr} - span.firstNr + 1;
+            const int64_t held = EntriesHeld(span);
+            if (held == logged)
+                std::printf("%s: %lld entries recorded in %s\n", command, static_cast<long long>(held),
+                            span.file.c_str());
+            else
+                std::printf("%s: %lld of %lld entries recorded in %s, %lld lost\n", command,
+                            static_cast<long long>(held), static_cast<long long>(logged), span.file.c_str(),
+                            static_cast<long long>(logged - held));
+        }
+        if (spans.empty()) std::printf("%s: 0 entries recorded in %s\n", command, p.av.dtlog.c_str());
         static const char* const names[] = {"E1", "S1", "E2", "S2"};
         for (int ek = 1; ek <= 4; ++ek)
             std::printf("  %s: %d telegrams, %d errors\n", names[ek - 1], p.Counter(ek)->anz, p.Counter(ek)->fehl);
+        std::fflush(stdout);
     }
+    for (const std::string& file : failedLogs)
+        Fail(command, file + ": the log could not be written completely", 0);
+    if (!failedLogs.empty()) return kExitFailure;
     if (refused) return Fail(command, "a send definition could not be started");
     if (outputFailed) return Fail(command, "writing the output failed");
     return kExitOk;

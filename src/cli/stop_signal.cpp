@@ -20,6 +20,7 @@ void CatchStopSignals() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal went away: close the log properly
     std::signal(SIGPIPE, SIG_IGN);
 }
 

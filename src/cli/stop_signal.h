@@ -1,12 +1,12 @@
 #pragma once
-// Ctrl+C and SIGTERM end a command's loop rather than the process, so that
+// Ctrl+C, SIGTERM and SIGHUP end a command's loop rather than the process, so that
 // logs are closed and temporary files removed; a closed pipe on stdout shows
 // as a failed write instead of killing the process.
 #include <atomic>
 
 namespace vt8::cli {
 
-// Set by SIGINT and SIGTERM once CatchStopSignals ran.
+// Set by SIGINT, SIGTERM and SIGHUP once CatchStopSignals ran.
 std::atomic<bool>& StopRequested();
 void CatchStopSignals();
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/foundation/regular_file.h"
 #include "platform/atomic_file.h"
 
 namespace vt8::platform {
@@ -15,18 +16,14 @@ namespace {
 constexpr std::string_view kKey = "DataDirectory=";
 constexpr std::string_view kGroup = "[General]";
 // A key file is a few lines; anything larger is not ours.
-constexpr std::streamsize kMaxFileSize = 64 * 1024;
+constexpr size_t kMaxFileSize = 64 * 1024;
 
 // The file's lines, or nothing when it cannot be read or is implausibly large.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kMaxFileSize + 1, '\0');
-    in.read(text.data(), kMaxFileSize + 1);
-    if (in.bad() || in.gcount() > kMaxFileSize) return std::nullopt;
-    text.resize(static_cast<size_t>(in.gcount()));
+    const std::optional<std::string> text = ReadRegularFile(path, kMaxFileSize);
+    if (!text) return std::nullopt;
     std::vector<std::string> lines;
-    std::istringstream stream(text);
+    std::istringstream stream(*text);
     for (std::string line; std::getline(stream, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,9 +24,13 @@ int OpenLockFile(const std::string& path) {
 
 }  // namespace
 
-std::string LockDirectory() {
+std::string LockDirectory(std::string* problem) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (runtime && *runtime) ? std::string(runtime) : std::string("/tmp");
+    if (!runtime || !*runtime) return "/tmp";
+    struct stat st {};
+    if (::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) return runtime;
+    if (problem) *problem = std::string("XDG_RUNTIME_DIR=") + runtime + ": no such folder; the locks are taken in /tmp";
+    return "/tmp";
 }
 
 InstanceLock::InstanceLock(const std::string& dir) {

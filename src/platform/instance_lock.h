@@ -6,8 +6,9 @@
 
 namespace vt8::platform {
 
-// $XDG_RUNTIME_DIR when set, else /tmp.
-std::string LockDirectory();
+// $XDG_RUNTIME_DIR when set, else /tmp; also /tmp when the variable names no
+// folder, and then problem (when given) says so.
+std::string LockDirectory(std::string* problem = nullptr);
 
 class InstanceLock {
 public:

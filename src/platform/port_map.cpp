@@ -3,6 +3,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "core/foundation/regular_file.h"
+
 namespace vt8::platform {
 
 namespace {
@@ -62,13 +64,10 @@ Entry parseEntry(std::string_view text) {
 constexpr size_t kMaxFileBytes = 64 * 1024;
 
 bool readSmallFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return false;
-    text.resize(kMaxFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return false;
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text.size() <= kMaxFileBytes;
+    std::optional<std::string> bytes = ReadRegularFile(file.string(), kMaxFileBytes);
+    if (!bytes) return false;
+    text = std::move(*bytes);
+    return true;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -102,6 +103,13 @@ PortOutcome SerialPort::open(const std::string& device, const SerialSettings& se
         return {PortStatus::Failed, ENOTTY, device + ": not a serial port"};
     }
     // Another program opening the port as well would steal our bytes.
+    // TIOCEXCL does not stop root; a lock on the device does, whoever asks.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return {PortStatus::Failed, EBUSY, device + ": in use by another program"};
+        return failure(error, device);
+    }
     ioctl(fd, TIOCEXCL);
 
     fd_ = fd;

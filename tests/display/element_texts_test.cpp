@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "display_fixture.h"
 #include "support/fake_clock.h"
@@ -25,7 +26,7 @@ TEST(ElementTexts, RangeLineAddsOneEntryPerNumber) {
     ASSERT_EQ(txt.anz, 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(txt.a[i].id, Key(1, 2, 100 + i));
-        EXPECT_EQ(txt.a[i].s0, " Valve  open ");  // the text as it stands
+        EXPECT_EQ(*txt.a[i].s0, " Valve  open ");  // the text as it stands
         EXPECT_EQ(txt.a[i].cl, 3 | 15 << 8);
         EXPECT_EQ(txt.a[i].typ, 0);
     }
@@ -46,8 +47,8 @@ TEST(ElementTexts, FileIsSortedSkipsCommentsAndKeepsDuplicateKeys) {
     EXPECT_EQ(r.faulty, 0);
     ASSERT_EQ(txt.anz, 7);
     EXPECT_TRUE(std::is_sorted(txt.a.begin(), txt.a.end(), [](auto& x, auto& y) { return x.id < y.id; }));
-    EXPECT_EQ(txt.a[0].s0, "First");  // equal keys keep the file's order
-    EXPECT_EQ(txt.a[1].s0, "Again");
+    EXPECT_EQ(*txt.a[0].s0, "First");  // equal keys keep the file's order
+    EXPECT_EQ(*txt.a[1].s0, "Again");
     EXPECT_EQ(txt.a[1].cl, 7);
 
     const int last = FindElement(txt, Key(0, 3, 1023));
@@ -119,7 +120,7 @@ TEST(ElementTexts, LoadReadsEncodingsAndReportsOnce) {
     ASSERT_TRUE(LoadElementTexts(*p, dir / "plant.txt"));
     EXPECT_EQ(p->av.dtTxt, dir / "plant.txt");
     ASSERT_EQ(p->txt.anz, 1);
-    EXPECT_EQ(p->txt.a[0].s0, "Pumpe \u00FCber");
+    EXPECT_EQ(*p->txt.a[0].s0, "Pumpe \u00FCber");
     ASSERT_EQ(host.notices.size(), 1u);
     EXPECT_EQ(host.notices[0].text, dir / "plant.txt" + ": 1 faulty lines\r\nlines 2");
     EXPECT_EQ(host.notices[0].symbol, NoticeSymbol::Error);
@@ -128,7 +129,7 @@ TEST(ElementTexts, LoadReadsEncodingsAndReportsOnce) {
     // Windows-1252 without a mark; no faulty line, no notice.
     std::ofstream(dir / "ansi.txt", std::ios::binary) << "0;1;8;;Schie\xDF" "er\n";
     ASSERT_TRUE(LoadElementTexts(*p, dir / "ansi.txt"));
-    EXPECT_EQ(p->txt.a[0].s0, "Schie\u00DFer");
+    EXPECT_EQ(*p->txt.a[0].s0, "Schie\u00DFer");
     EXPECT_EQ(host.notices.size(), 1u);
 
     // A file that cannot be read keeps the table.
@@ -165,6 +166,24 @@ TEST(ElementTexts, TableSizeIsBounded) {
     const ElementParseResult r = ParseElementTexts(DisplayTexts(), ';', file, txt);
     EXPECT_EQ(static_cast<size_t>(txt.anz), kMaxElements);
     EXPECT_EQ(r.faulty, 3);
+}
+
+TEST(ElementTexts, LongTextsOverRangesAreHeldOnceAndTheirTotalIsBounded) {
+    const std::string megabyte(1u << 20, 'x');
+    std::string file;
+    const int lines = static_cast<int>(kMaxElementTextBytes / megabyte.size()) + 2;
+    for (int i = 0; i < lines; ++i) file += "0;" + std::to_string(i % 4) + ";0-1023;3;" + megabyte + ";\n";
+    T_TxtVar txt;
+    const ElementParseResult r = ParseElementTexts(DisplayTexts(), ';', file, txt);
+    // The lines past the bound are left out and reported as faulty.
+    EXPECT_EQ(r.faulty, 2);
+    EXPECT_EQ(r.lineList, "\r\nlines " + std::to_string(lines - 1) + ",  " + std::to_string(lines));
+    ASSERT_EQ(txt.anz, (lines - 2) * 1024);
+    // One text per line, whatever its range.
+    std::set<const std::string*> texts;
+    for (const T_Element& e : txt.a) texts.insert(e.s0.get());
+    EXPECT_EQ(texts.size(), static_cast<size_t>(lines - 2));
+    EXPECT_EQ(ElementText(txt, 5).size(), megabyte.size());
 }
 
 }  // namespace

@@ -7,7 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
 #include "core/app/log_commands.h"
+#include "core/log/log_store.h"
+#include "support/pty_pair.h"
+#include "support/run_program.h"
 #include "core/foundation/catalogue.h"
 #include "core/foundation/status_codes.h"
 #include "fault_fixture.h"
@@ -116,6 +124,68 @@ TEST_F(DiskFull, TheProgramSaysSoGoesOfflineAndGoesOnInItsDefaultLog) {
     ExpectConsecutive(defaultLog);
     EXPECT_EQ(defaultLog.entries.back().stat, kStatPortClosed);
     EXPECT_EQ(ExpectTelegramsFrom(defaultLog, seen.firstSeqAfter), seen.lastSeq - seen.firstSeqAfter + 1);
+}
+
+// The same on the command line, where nobody is there to go online again: a
+// log whose next page lies past what the process may write (ulimit -f).
+TEST(DiskFullCli, RecordingGoesOnInTheDefaultLogAndTheRunFails) {
+    logtest::TempDir dir;
+    const std::string data = dir / "data", log = dir / "field.lg8", fallback = data + "/Vt8Log.lg8";
+    std::filesystem::create_directory(data);
+    {
+        // A ring of 32 pages filled up to its seventh.
+        const logtest::SmallLogRecords r;
+        LogStore s;
+        ASSERT_TRUE(CreateLogFile(s, log, r.ap, r.bp, r.bp));
+        while (s.st.writePage < 6) {
+            T_Telegramm te = logtest::Tele(200);
+            StoreEntry(s, te);
+        }
+        ASSERT_TRUE(FlushLogFile(s, r.ap, r.bp, r.bp));
+    }
+    const long limit = kPagesOfs + 6 * kPageSize + 1000;
+
+    PtyPair pty;
+    std::atomic<bool> stop{false};
+    std::thread feed([&] {
+        for (uint16_t seq = 0; !stop; ++seq) {
+            pty.write(NumberedTelegram(seq));
+            ::usleep(50000);
+        }
+    });
+    const ProgramRun run = RunProgram(
+        "/usr/bin/prlimit",
+        {"--fsize=" + std::to_string(limit), VANTOR8_CLI, "record", "--data-dir", data, "--log", log, "--port",
+         "1=" + pty.slavePath(), "--com1", "1", "--com2", "0", "--duration", "6"},
+        {"XDG_RUNTIME_DIR=" + dir / "", "XDG_CONFIG_HOME=" + dir / "", "LC_ALL=C", "VANTOR8_PORTS="});
+    stop = true;
+    feed.join();
+
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(log + ": cannot be written; recording goes on in " + fallback), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(log + ": the log could not be written completely"), std::string::npos) << run.err;
+    // The summary counts what each file holds: of this run's entries the full
+    // log keeps those its last write took, the default log holds the rest.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex("record: (\\d+) of (\\d+) entries recorded in " + log +
+                                                         ", (\\d+) lost\n")))
+        << run.out;
+    EXPECT_GT(std::stoi(m[3]), 0);
+    const LogSeen full = OpenAndWalk(log);
+    int held = 0;
+    for (const T_Telegramm& te : full.entries) held += te.ta == kTaTelegram && WholeTelegram(te);
+    EXPECT_LE(held, std::stoi(m[1]));
+    const LogSeen fell = OpenAndWalk(fallback);
+    EXPECT_EQ(fell.status, LogOpenStatus::Opened);
+    ASSERT_FALSE(fell.entries.empty());
+    EXPECT_NE(run.out.find("record: " + std::to_string(fell.entries.size()) + " entries recorded in " + fallback),
+              std::string::npos)
+        << run.out;
+    // Back online on the same channel: the line's telegrams arrived there.
+    int telegrams = 0;
+    for (const T_Telegramm& te : fell.entries) telegrams += te.ek == 1 && te.ta == kTaTelegram && WholeTelegram(te);
+    EXPECT_GT(telegrams, 5);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(PortLost, TheChannelClosesTheProgramGoesOnAndTheDeviceIsTakenUpAgain) {
     ASSERT_TRUE(LoopUntil([&] { return !p->com1.se.open; })) << "the loss was not noticed";
     EXPECT_EQ(Count(p->com1, kStatPortClosed), 1);
     EXPECT_EQ(logged.back().stat, kStatPortClosed);
-    EXPECT_EQ(host.notices.size(), 1u);
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_NE(host.notices[0].text.back(), ':') << host.notices[0].text;  // nothing dangles after it
     EXPECT_TRUE(p->einst.online);
     EXPECT_EQ(p->com1.bp.cnr, 1);
 

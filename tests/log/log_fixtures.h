@@ -14,6 +14,7 @@
 
 #include "core/app/program.h"
 #include "core/foundation/host.h"
+#include "core/foundation/record_defaults.h"
 #include "core/foundation/telegram_record.h"
 
 namespace vt8::logtest {
@@ -60,6 +61,18 @@ inline T_Telegramm Tele(int lg, uint8_t ek = 1, uint8_t stat = 40, uint8_t fill 
     for (int i = 0; i < lg && i < 270; ++i) te.b[i] = static_cast<uint8_t>(fill + i);
     return te;
 }
+
+// Header records for a log made outside a program: the defaults, with a
+// ring of 32 pages.
+struct SmallLogRecords {
+    T_AllgPar ap;
+    T_BetriebsPar bp;
+    SmallLogRecords() {
+        SetDefaults(ap);
+        ap.maxlog = 1;
+        SetDefaults(bp);
+    }
+};
 
 class TempDir {
 public:

@@ -2,8 +2,14 @@
 // the ring, with the output filter, and while the log grows.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "core/log/filter.h"
 #include "core/log/log_file.h"
+#include "core/log/log_page.h"
 #include "core/log/log_reader.h"
 #include "core/log/log_store.h"
 #include "log_fixtures.h"
@@ -129,6 +135,69 @@ TEST_F(LogReaderTest, ReaderOnAMissingFileShowsTheNoticeAndAnEmptyPage) {
     ASSERT_EQ(host.notices.size(), 1u);
     EXPECT_EQ(host.notices[0], "Log file cannot be read");
     EXPECT_EQ(ReaderEntry(*p).lga, 0);
+}
+
+}  // namespace
+}  // namespace vt8
+
+namespace vt8 {
+namespace {
+
+// A page with any bytes damaged is repaired into a chain that lga and lgv
+// walk without checks, with rising numbers; damage to one length field
+// loses only that entry.
+TEST(PageRepair, AnyDamageLeavesAWalkableChain) {
+    std::vector<uint8_t> good(kPageSize);
+    LogStore s;
+    s.st = NewLogState(2);
+    int stored = 0;
+    while (s.st.writePage == 0) {
+        T_Telegramm te = logtest::Tele(20 + stored % 50);
+        StoreEntry(s, te);
+        ++stored;
+        if (s.st.writePage == 0) std::memcpy(good.data(), s.page, kPageSize);
+    }
+    T_PageHead head = PageHeadOf(good.data());
+    head.newestOfs = ScanPage(good.data()).newest - kPageHeadSize;
+    SetPageHead(good.data(), head);
+    const int32_t all = ScanPage(good.data()).count;
+
+    std::mt19937 rng(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> page = good;
+        const int hits = round < 1000 ? 1 : 1 + static_cast<int>(rng() % 8);
+        // The last rounds damage the page head (the newest entry's offset) as well.
+        const int32_t from = round < 1500 ? kPageHeadSize : 0;
+        for (int i = 0; i < hits; ++i) page[from + rng() % (kPageSize - from)] ^= 1u << (rng() % 8);
+        PageScan scan = ScanPage(page.data());
+        if (scan.damaged) scan = RepairPage(page.data(), scan);
+        int32_t ofs = kPageHeadSize, count = 0;
+        uint16_t prev = 0;
+        int32_t lastNr = 0;
+        while (EntryLga(page.data(), ofs) != 0) {
+            const T_Telegramm te = EntryAt(page.data(), ofs);
+            ASSERT_EQ(te.lga, EntryLength(te.lg));
+            ASSERT_EQ(te.lgv, prev);
+            ASSERT_LE(ofs + te.lga, kPageSize);
+            if (count > 0) ASSERT_GT(te.nr, lastNr);
+            lastNr = te.nr;
+            prev = te.lga;
+            ++count;
+            if (ofs == scan.newest) break;
+            ofs += te.lga;
+        }
+        ASSERT_EQ(count, scan.count);
+        ASSERT_EQ(ofs, count > 0 ? scan.newest : kPageHeadSize);
+    }
+
+    // One length field wrong in the middle: that entry alone is lost.
+    std::vector<uint8_t> page = good;
+    int32_t ofs = kPageHeadSize;
+    for (int i = 0; i < 10; ++i) ofs += EntryLga(page.data(), ofs);
+    const uint16_t wrong = EntryLga(page.data(), ofs) + 2;
+    std::memcpy(page.data() + ofs + offsetof(T_Telegramm, lga), &wrong, 2);
+    const PageScan repaired = RepairPage(page.data(), ScanPage(page.data()));
+    EXPECT_EQ(repaired.count, all - 1);
 }
 
 }  // namespace

@@ -59,8 +59,16 @@ TEST(InstanceLock, LockDirectoryFallsBackToTmp) {
         vt8::testing::ScopedEnv env("XDG_RUNTIME_DIR", std::nullopt);
         EXPECT_EQ(LockDirectory(), "/tmp");
     }
-    vt8::testing::ScopedEnv env("XDG_RUNTIME_DIR", "/run/user/1000");
-    EXPECT_EQ(LockDirectory(), "/run/user/1000");
+    vt8::testing::TempDir runtime;
+    {
+        vt8::testing::ScopedEnv env("XDG_RUNTIME_DIR", runtime.dir());
+        EXPECT_EQ(LockDirectory(), runtime.dir());
+    }
+    // A folder that is not there is not a reason to refuse to start.
+    vt8::testing::ScopedEnv env("XDG_RUNTIME_DIR", runtime / "gone");
+    std::string problem;
+    EXPECT_EQ(LockDirectory(&problem), "/tmp");
+    EXPECT_NE(problem.find(runtime / "gone" + ": no such folder"), std::string::npos) << problem;
 }
 
 }  // namespace

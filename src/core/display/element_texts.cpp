@@ -9,6 +9,7 @@
 
 #include "core/app/program.h"
 #include "core/display/colour_table.h"
+#include "core/foundation/regular_file.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/foundation/text_encoding.h"
 #include "core/foundation/text_format.h"
@@ -68,8 +69,9 @@ std::vector<std::string_view> SplitFields(std::string_view line, char tz) {
     return fields;
 }
 
-// The entries of one line, or false when the line is faulty.
-bool ParseLine(const TextList& texts, std::string_view line, char tz, T_ElTab& out) {
+// The entries of one line, or false when the line is faulty. textBytes
+// counts the texts taken so far.
+bool ParseLine(const TextList& texts, std::string_view line, char tz, T_ElTab& out, size_t& textBytes) {
     const std::vector<std::string_view> f = SplitFields(line, tz);
     const std::optional<int> tfk = Decimal(f[0], 0, 1);
     const std::optional<int> da = Decimal(f[1], 0, 3);
@@ -95,9 +97,12 @@ bool ParseLine(const TextList& texts, std::string_view line, char tz, T_ElTab& o
     const int n = std::min(*range.first, range.second.value_or(*range.first));
     const int m = std::max(*range.first, range.second.value_or(*range.first));
     if (out.size() + static_cast<size_t>(m - n + 1) > kMaxElements) return false;
+    if (textBytes + f[4].size() > kMaxElementTextBytes) return false;
+    textBytes += f[4].size();
+    const auto text = std::make_shared<const std::string>(f[4]);
     for (int t = n; t <= m; ++t) {
         if (out.size() == out.capacity()) out.reserve(out.capacity() + kReserveStep);
-        out.push_back({ElementKey(*tfk, *da, t), std::string(f[4]), colour, type, 0});
+        out.push_back({ElementKey(*tfk, *da, t), text, colour, type, 0});
     }
     return true;
 }
@@ -116,6 +121,7 @@ ElementParseResult ParseElementTexts(const TextList& texts, char tz, std::string
     entries.reserve(kReserveStep);
     int lineNo = 0;
     size_t pos = 0;
+    size_t textBytes = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -124,7 +130,7 @@ ElementParseResult ParseElementTexts(const TextList& texts, char tz, std::string
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == tz || line.find(tz) == std::string_view::npos) continue;
-        if (ParseLine(texts, line, tz, entries)) continue;
+        if (ParseLine(texts, line, tz, entries, textBytes)) continue;
         ++r.faulty;
         if (r.faulty <= kElementListedLines) {
             r.lineList += (r.faulty - 1) % 10 == 0 ? "\r\n" + Txt(texts, kElementErrorLineText) : ",  ";
@@ -148,15 +154,9 @@ std::string ElementErrorReport(const TextList& texts, const std::string& fileNam
 
 bool LoadElementTexts(Program& p, const std::string& fileName) {
     if (fileName.empty()) return false;
-    // A directory opens as a stream too, and would read as an empty file.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec)) return false;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return false;
-    const ElementParseResult r = ParseElementTexts(p.av.TxtList, p.av.tz, DecodeText(bytes.str()), p.txt);
+    const std::optional<std::string> bytes = ReadRegularFile(fileName, kMaxElementFileBytes);
+    if (!bytes) return false;
+    const ElementParseResult r = ParseElementTexts(p.av.TxtList, p.av.tz, DecodeText(*bytes), p.txt);
     p.av.dtTxt = fileName;
     if (r.faulty > 0 && p.host != nullptr) {
         p.host->notice(ElementErrorReport(p.av.TxtList, fileName, r), NoticeSymbol::Error,
@@ -193,7 +193,7 @@ const T_Element* EntryAt(const T_TxtVar& txt, int index) {
 const std::string& ElementText(const T_TxtVar& txt, int index) {
     static const std::string kNone;
     const T_Element* e = EntryAt(txt, index);
-    return e != nullptr ? e->s0 : kNone;
+    return e != nullptr && e->s0 ? *e->s0 : kNone;
 }
 
 uint16_t ElementColour(const T_TxtVar& txt, int index) {

@@ -7,6 +7,7 @@
 // (0..19, empty or 0 = none), the text, the type code (empty = none). Empty
 // lines, lines without a separator and lines that begin with it are skipped.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,9 @@ struct Program;
 
 struct T_Element {
     uint32_t id = 0;  // bits 0..15 telegram number, 16..23 data kind, 24..31 Tfk flag
-    std::string s0;   // the element text
+    // The element text, shared by the entries of one line's range: a long
+    // text over 1024 numbers is held once.
+    std::shared_ptr<const std::string> s0;
     uint16_t cl = 0;  // low byte foreground, high byte background index; 0 = keep
     uint8_t typ = 0;  // type number, 0 = none
     uint8_t f1 = 0;
@@ -39,6 +42,11 @@ constexpr int kElementListedLines = 201;     // faulty line numbers listed at mo
 // A file can name at most 2 x 4 x 1024 distinct keys; entries beyond this many
 // (16 a key) come from a damaged file, and their lines count as faulty.
 constexpr size_t kMaxElements = 1u << 17;
+// All texts of a table together; the lines beyond count as faulty, so that
+// a huge file cannot take the memory.
+constexpr size_t kMaxElementTextBytes = 16u << 20;
+// A larger file cannot be read.
+constexpr size_t kMaxElementFileBytes = 64u << 20;
 
 // The key of a telegram address.
 uint32_t ElementKey(int tfk, int da, int telNr);

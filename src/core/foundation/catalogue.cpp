@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/foundation/regular_file.h"
 #include "core/foundation/text_encoding.h"
 
 namespace vt8 {
@@ -59,15 +60,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxCatalogueBytes) return {};
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) return {};
-    return bytes;
+    return ReadRegularFile(path, static_cast<size_t>(kMaxCatalogueBytes)).value_or(std::string());
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/foundation/regular_file.h"
 #include "core/foundation/text_encoding.h"
 
 namespace vt8 {
@@ -73,14 +74,9 @@ bool ParseSettingsImage(std::string_view bytes, T_Einst& einst) {
 }
 
 bool ReadSettingsFile(const std::string& path, T_Einst& einst) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    // One byte more than a record tells a longer file from a valid one.
-    std::string bytes(kEinstSize + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return false;
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return ParseSettingsImage(bytes, einst);
+    // A longer file than a record is refused by the parser.
+    const std::optional<std::string> bytes = ReadRegularFile(path, kEinstSize + 1);
+    return bytes && ParseSettingsImage(*bytes, einst);
 }
 
 void PrepareSettingsForWrite(T_Einst& einst, const std::string& dtSeTeLi, const std::string& dtfwp) {

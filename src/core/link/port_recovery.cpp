@@ -24,9 +24,11 @@ void PortLost(Program& p, T_ComVar& c) {
     // The channel keeps its port number: the device may come back.
     c.lost = true;
     NextProbe(p, c);
-    // The status text of the port-closed entry names the port.
-    p.host->notice(FormatText(Txt(p.av.TxtList, 432 + kStatPortClosed), {number}),
-                   NoticeSymbol::Warning, NoticeButtons::Ok);
+    // The status text of the port-closed entry names the port; in an entry
+    // the reason follows its colon, here nothing does.
+    std::string text = FormatText(Txt(p.av.TxtList, 432 + kStatPortClosed), {number});
+    while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+    p.host->notice(text, NoticeSymbol::Warning, NoticeButtons::Ok);
 }
 
 void ProbeLostPort(Program& p, T_ComVar& c) {

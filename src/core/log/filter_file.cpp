@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/foundation/regular_file.h"
 #include "core/log/filter.h"
 #include "core/log/log_io.h"
 
@@ -43,7 +44,7 @@ bool ContentInRange(const T_Filter& f) {
 }  // namespace
 
 FilterFileResult LoadFilterFile(const std::string& path, T_Filter& f) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(path);
     if (fd < 0) return FilterFileResult::CannotOpen;
     T_Filter read{};
     const int64_t size = FileSizeOf(fd);

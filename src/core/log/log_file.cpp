@@ -20,6 +20,7 @@ namespace vt8 {
 namespace {
 
 constexpr int kRebuildAtEnd = 35;
+constexpr const char* kLogInUse = "another program is writing into this log";
 
 // Header and state block as they stand at the start of the file; the filters
 // are stored switched off.
@@ -133,9 +134,12 @@ bool CreateLogFile(LogStore& s, const std::string& name, const T_AllgPar& ap,
     s.writeFailed = false;
     uint8_t h[kPagesOfs];
     BuildHeader(h, s.st, ap, bp1, bp2, kPagesOfs, kLogOpen);
+    // A log another program writes into is not replaced under its feet.
+    if (LockedByAnother(name)) return false;
     if (!ReplaceFile(name, [&](int fd) { return WriteAllAt(fd, h, sizeof h, 0); })) return false;
     s.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     s.readOnly = false;
+    if (s.fd >= 0 && !LockForWriting(s.fd)) CloseFile(s.fd);
     return s.fd >= 0;
 }
 
@@ -143,11 +147,16 @@ LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords
                           LogAccess access) {
     CloseFile(s.fd);
     const bool readOnly = access == LogAccess::ReadOnly;
-    int fd = ::open(name.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe must not keep the program waiting.
+    int fd = ::open(name.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {LogOpenStatus::Missing, {}};
         return Refuse(fd, std::strerror(errno));
     }
+    struct stat fileStat {};
+    if (::fstat(fd, &fileStat) != 0 || !S_ISREG(fileStat.st_mode)) return Refuse(fd, "not a regular file");
+    // One writer at a time; readers need no lock.
+    if (!readOnly && !LockForWriting(fd)) return Refuse(fd, kLogInUse);
     const int64_t size = FileSizeOf(fd);
     if (size == 0) {
         CloseFile(fd);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,21 @@ int64_t FileSizeOf(int fd) {
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) return -1;
     return st.st_size;
+}
+
+bool LockForWriting(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+bool LockedByAnother(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool locked = !LockForWriting(fd);
+    CloseFile(fd);
+    return locked;
 }
 
 void CloseFile(int& fd) {

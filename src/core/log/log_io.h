@@ -24,6 +24,12 @@ bool SyncToDisk(int fd);
 // The file's size, -1 when it cannot be learnt.
 int64_t FileSizeOf(int fd);
 
+// Takes the lock that marks a file as being written (flock, released when fd
+// is closed); false when another open file holds it.
+bool LockForWriting(int fd);
+// Whether another program holds that lock on the file at path.
+bool LockedByAnother(const std::string& path);
+
 // Closes fd when open and sets it to -1.
 void CloseFile(int& fd);
 

@@ -1,8 +1,26 @@
 #include "core/log/log_page.h"
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace vt8 {
+
+namespace {
+
+// The entry at ofs joins the valid chain as its newest.
+void Take(PageScan& s, const T_Telegramm& head, int32_t ofs) {
+    if (s.count == 0) {
+        s.firstNr = head.nr;
+        s.firstTime = head.dt;
+    }
+    s.lastNr = head.nr;
+    s.lastTime = head.dt;
+    s.newest = ofs;
+    ++s.count;
+}
+
+}  // namespace
 
 PageScan ScanPage(const uint8_t* page, int32_t size) {
     PageScan s;
@@ -23,19 +41,60 @@ PageScan ScanPage(const uint8_t* page, int32_t size) {
             s.damaged = true;
             break;
         }
-        if (s.count == 0) {
-            s.firstNr = head.nr;
-            s.firstTime = head.dt;
-        }
-        s.lastNr = head.nr;
-        s.lastTime = head.dt;
-        s.newest = ofs;
-        ++s.count;
+        Take(s, head, ofs);
         prevLength = head.lga;
         ofs += head.lga;
     }
     s.end = ofs;
     return s;
+}
+
+namespace {
+
+bool ShapeOk(const T_Telegramm& head, int32_t ofs) {
+    return head.lg >= 0 && head.lg <= kMaxFrameLength && head.lga == EntryLength(head.lg) &&
+           ofs + head.lga <= kPageSize;
+}
+
+}  // namespace
+
+PageScan RepairPage(uint8_t* page, const PageScan& scan) {
+    // The tail, newest first: each entry's length is what the one after it
+    // says in lgv, its number one less, and it lies after the damage.
+    std::vector<int32_t> tail;
+    const int64_t newest = int64_t{kPageHeadSize} + PageHeadOf(page).newestOfs;
+    int32_t ofs = newest > 0 && newest < kPageSize ? static_cast<int32_t>(newest) : 0;
+    int32_t laterNr = 0;
+    uint16_t laterLgv = 0;
+    while (ofs > scan.end && ofs % 2 == 0 && ofs + kMinEntrySize <= kPageSize) {
+        T_Telegramm head;
+        std::memcpy(&head, page + ofs, kEntryHeadSize);
+        if (!ShapeOk(head, ofs)) break;
+        if (!tail.empty() && (head.lga != laterLgv || head.nr != static_cast<int32_t>(static_cast<uint32_t>(laterNr) - 1u)))
+            break;
+        if (scan.count > 0 && head.nr <= scan.lastNr) break;
+        tail.push_back(ofs);
+        laterNr = head.nr;
+        laterLgv = head.lgv;
+        if (head.lgv == 0) break;
+        ofs -= head.lgv;
+    }
+    PageScan r = scan;
+    int32_t to = scan.end;
+    uint16_t prevLength = scan.count > 0 ? EntryLga(page, scan.newest) : 0;
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+        const uint16_t length = EntryLga(page, *it);
+        std::memmove(page + to, page + *it, length);
+        std::memcpy(page + to + offsetof(T_Telegramm, lgv), &prevLength, 2);
+        T_Telegramm head;
+        std::memcpy(&head, page + to, kEntryHeadSize);
+        Take(r, head, to);
+        prevLength = length;
+        to += length;
+    }
+    r.end = to;
+    TrimPage(page, r);
+    return r;
 }
 
 void TrimPage(uint8_t* page, const PageScan& scan) {

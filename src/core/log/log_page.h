@@ -26,6 +26,13 @@ struct PageScan {
 // page a file held: an entry cut off by the end of the file ends the chain.
 PageScan ScanPage(const uint8_t* page, int32_t size = kPageSize);
 
+// A page whose chain breaks at a damaged entry: the entries after the damage
+// are found again from the head's newest entry back along lgv, and moved up
+// to join the valid start of the chain, so that the page again holds a
+// well-formed chain (with a gap in its numbers). The rest of the page is
+// cleared. Returns the scan of the page as repaired.
+PageScan RepairPage(uint8_t* page, const PageScan& scan);
+
 // Clears the bytes after the valid chain, so that the page holds exactly
 // what ScanPage accepted.
 void TrimPage(uint8_t* page, const PageScan& scan);

@@ -33,14 +33,21 @@ void LoadPage(Program& p, int32_t n) {
     const LogStore& s = p.log;
     LogReader& r = p.log.rd;
     r.pageNr = n;
+    int32_t held = kPageSize;
     if (n == s.st.writePage) {
         std::memcpy(r.page, s.page, sizeof r.page);
-    } else if (!ReadAllAt(r.fd, r.page, sizeof r.page, PageOffset(n))) {
-        std::memset(r.page, 0, sizeof r.page);
-        ShowReadError(p);
+    } else {
+        // A file cut short keeps what it holds of the page.
+        const ssize_t got = ReadAt(r.fd, r.page, sizeof r.page, PageOffset(n));
+        held = static_cast<int32_t>(std::max<ssize_t>(got, 0));
+        if (held < kPageSize) {
+            std::memset(r.page + held, 0, sizeof r.page - static_cast<size_t>(held));
+            ShowReadError(p);
+        }
     }
-    const PageScan scan = ScanPage(r.page);
-    TrimPage(r.page, scan);
+    PageScan scan = ScanPage(r.page, held);
+    if (scan.damaged) scan = RepairPage(r.page, scan);
+    else TrimPage(r.page, scan);
     r.newest = scan.newest;
 }
 
@@ -110,6 +117,8 @@ void SeekRelative(Program& p, int64_t rel) {
         r.cur += EntryLga(r.page, r.cur);
 }
 
+bool Step(Program& p);
+
 }  // namespace
 
 ReaderPos ReaderTell(const Program& p) { return {p.log.rd.pageNr, p.log.rd.cur}; }
@@ -149,9 +158,18 @@ void ReaderToLast(Program& p) {
 void ReaderToFirst(Program& p) {
     LoadPage(p, p.log.st.oldestPage);
     p.log.rd.cur = kPageHeadSize;
+    p.log.rd.steps = OnEmpty(p.log.rd) ? 0 : 1;
 }
 
 bool ReaderNext(Program& p) {
+    if (!Step(p)) return false;
+    ++p.log.rd.steps;
+    return true;
+}
+
+namespace {
+
+bool Step(Program& p) {
     LogReader& r = p.log.rd;
     const ReaderPos start = ReaderTell(p);
     // Each pass either returns or moves on by a page: empty (damaged) pages
@@ -185,6 +203,8 @@ bool ReaderNext(Program& p) {
     ReaderRestore(p, start);
     return false;
 }
+
+}  // namespace
 
 bool ReaderPrev(Program& p) {
     LogReader& r = p.log.rd;
@@ -242,6 +262,10 @@ void ReaderMove(Program& p, int64_t count) {
 }
 
 T_Telegramm ReaderEntry(const Program& p) { return EntryAt(p.log.rd.page, p.log.rd.cur); }
+
+int64_t ReaderEntriesMissed(const Program& p) {
+    return std::max<int64_t>(0, LogEntryCount(p) - p.log.rd.steps);
+}
 
 int64_t LogEntryCount(const Program& p) {
     const T_LogState& st = p.log.st;

@@ -20,6 +20,7 @@ struct LogReader {
     int32_t endPage = 0;                // the last page a forward walk reaches
     int32_t overwritten = 0;            // times the store overwrote this page; the view resets it
     bool reported = false;              // a read failure was shown since opening
+    int64_t steps = 0;                  // entries met since ReaderToFirst, going forward
 };
 
 // Opens the reader on the log file and goes to the last entry. When the file
@@ -64,5 +65,9 @@ bool ReaderEntryPasses(const Program& p);
 
 // Entries in the log: last number - first number + 1 (0 for an empty log).
 int64_t LogEntryCount(const Program& p);
+
+// After a walk from ReaderToFirst forward to the end: the entries of the log
+// it did not meet (pages that cannot be read, entries lost to damage).
+int64_t ReaderEntriesMissed(const Program& p);
 
 }  // namespace vt8

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/foundation/regular_file.h"
 #include "core/foundation/shared_routines.h"
 
 namespace vt8 {
@@ -81,15 +82,11 @@ FwpError ParseFwpFile(std::string_view file, FwpImage& image, size_t offset, std
 }
 
 FwpError ReadFwpFile(const std::string& path, FwpImage& image, size_t offset, std::optional<size_t> count) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FwpError::Unreadable;
     // One byte more than any valid file tells a longer file without reading it all.
-    std::string bytes(kLargestFwpFile + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return FwpError::Unreadable;
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kLargestFwpFile) return FwpError::SizeMismatch;
-    return ParseFwpFile(bytes, image, offset, count);
+    const std::optional<std::string> bytes = ReadRegularFile(path, kLargestFwpFile + 1);
+    if (!bytes) return FwpError::Unreadable;
+    if (bytes->size() > kLargestFwpFile) return FwpError::SizeMismatch;
+    return ParseFwpFile(*bytes, image, offset, count);
 }
 
 std::string FwpFileBytes(const FwpImage& image) {

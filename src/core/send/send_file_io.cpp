@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/foundation/regular_file.h"
 #include "core/foundation/text_encoding.h"
 
 namespace vt8 {
@@ -41,19 +42,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadFileLimited(const std::string& path, size_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    // One byte more than allowed tells a file that is too long.
-    bytes.resize(maxBytes + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::nullopt;
-    const auto got = static_cast<size_t>(in.gcount());
-    if (got > maxBytes) return std::nullopt;
-    bytes.resize(got);
-    return bytes;
+    return ReadRegularFile(path, maxBytes);
 }
 
 std::vector<std::string> TextLines(std::string_view fileBytes) {
