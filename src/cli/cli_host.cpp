@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/options.h"
+
 namespace vt8::cli {
 
 void CliHost::post(HostMessage message, intptr_t wParam, intptr_t lParam) {
@@ -81,7 +83,8 @@ NoticeAnswer CliHost::notice(const std::string& text, NoticeSymbol symbol, Notic
         }
     }
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
-    std::fprintf(stderr, "vantor8-cli: %s: %s\n", kind, plain.c_str());
+    // File names and texts in a notice come from outside.
+    std::fprintf(stderr, "vantor8-cli: %s: %s\n", kind, PrintableText(plain, 4000).c_str());
     switch (buttons) {
         case NoticeButtons::Ok: return NoticeAnswer::Ok;
         case NoticeButtons::OkCancel:

@@ -1,6 +1,7 @@
 #include "core/link/interface_download.h"
 
 #include "core/app/program.h"
+#include "core/foundation/regular_file.h"
 #include "core/link/frame_builder.h"
 
 namespace vt8 {
@@ -14,6 +15,8 @@ constexpr int32_t kNextBlock = 3;
 bool StartDownload(Program& p, const std::string& path) {
     if (!IsInterfaceMode(p.ap) || !p.com1.se.open) return false;
     EndDownload(p);
+    // A named pipe would keep the program waiting in the open.
+    if (!RegularFileProblem(path).empty()) return false;
     p.download.file.open(path, std::ios::binary);
     if (!p.download.file.is_open()) return false;
     p.download.counter = 0;
