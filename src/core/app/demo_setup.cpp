@@ -63,7 +63,7 @@ void AddElement(Program& p, const T_SeObj& o) {
     for (int tfk : {0, 1}) {
         T_Element e;
         e.id = ElementKey(tfk, o.da, o.tnr);
-        e.s0 = Txt(p.av.TxtList, kTypeNameText + typi);
+        e.s0 = std::make_shared<const std::string>(Txt(p.av.TxtList, kTypeNameText + typi));
         e.typ = static_cast<uint8_t>(typi);
         p.txt.a.push_back(e);
     }
