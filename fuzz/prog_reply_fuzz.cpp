@@ -27,8 +27,11 @@ void RunExchange(Program& p, ProgDevice& d, fuzz::InputReader& in, uint8_t c) {
         case 4: {
             const uint16_t start = in.word();
             const uint16_t length = in.word();
-            ReadImage(p, d, start, length);
-            if (d.image.header.length > length) std::abort();
+            const auto before = d.image.header.length;
+            // A read replaces the image only when it succeeds, and then with
+            // no more than was asked for; a failed one leaves it as it was.
+            if (ReadImage(p, d, start, length) ? d.image.header.length > length : d.image.header.length != before)
+                std::abort();
             break;
         }
         case 5: {
