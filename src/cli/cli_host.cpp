@@ -8,8 +8,7 @@
 namespace vt8::cli {
 
 void CliHost::post(HostMessage message, intptr_t wParam, intptr_t lParam) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back({message, wParam, lParam});
+    queue_.push({message, wParam, lParam});
 }
 
 void CliHost::processMessages() {
@@ -29,16 +28,9 @@ void CliHost::processMessages() {
     }
     for (const Timer& t : due)
         if (onTimer) onTimer(t.id, t.tag);
-    for (;;) {
-        Posted m;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (queue_.empty()) break;
-            m = queue_.front();
-            queue_.pop_front();
-        }
+    queue_.drain([this](const PostedMessage& m) {
         if (onMessage) onMessage(m.message, m.wParam, m.lParam);
-    }
+    });
     dispatching_ = false;
 }
 

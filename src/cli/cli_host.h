@@ -3,14 +3,13 @@
 // loop, notices go to stderr, questions get a fixed answer (nobody is there
 // to ask when a box records unattended).
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
-#include <mutex>
 #include <vector>
 
 #include "core/foundation/host.h"
+#include "core/foundation/message_queue.h"
 #include "platform/system_clock.h"
 
 namespace vt8::cli {
@@ -41,19 +40,13 @@ public:
     int errorNotices = 0;
 
 private:
-    struct Posted {
-        HostMessage message;
-        intptr_t wParam;
-        intptr_t lParam;
-    };
     struct Timer {
         uint32_t id;
         uint32_t due;
         intptr_t tag;
     };
     platform::SystemClock clock_;
-    std::mutex mutex_;  // post() may come from another thread
-    std::deque<Posted> queue_;
+    MessageQueue queue_;  // post() may come from another thread
     std::vector<Timer> timers_;
     uint32_t nextTimerId_ = 1;
     bool dispatching_ = false;

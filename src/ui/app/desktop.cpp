@@ -83,21 +83,21 @@ StartupResult Desktop::start() {
     SystemFolders folders = platform::ThisProgramsFolders();
     if (!options_.progDir.empty()) folders.progDir = options_.progDir;
     if (!options_.appDataDir.empty()) folders.appDataDir = options_.appDataDir;
-    std::vector<std::string> problems;
-    ports_ = platform::loadPortMap(Or(options_.appDataDir, platform::AppDataDirectory()),
-                                   std::getenv(platform::kPortsEnvironmentVariable), problems);
-    for (const std::string& e : options_.portEntries) ports_.apply(e, ',', "port");
+    // The port map of the data directory; start-up may find another one in
+    // the settings, whose map then takes over.
+    loadPorts(Or(options_.appDataDir, platform::AppDataDirectory()));
     StartupEnvironment env{folders, slot_.slot(), platform::DefaultLanguage(), storage_, options_.words};
     // The window exists before start-up so that the engine's view state and
     // texts reach it; it is shown only when start-up ends running.
     const StartupResult r = StartProgram(p, env);
     if (r != StartupResult::Running) return r;
-    ports_ = platform::loadPortMap(p.av.DataDir, std::getenv(platform::kPortsEnvironmentVariable), problems);
-    for (const std::string& e : options_.portEntries) ports_.apply(e, ',', "port");
+    loadPorts(p.av.DataDir);
     window_ = std::make_unique<MainWindow>(p, host_);
     ConnectCommands(*window_, p, storage_);
-    if (options_.demo) startDemo();
-    window_->applyTexts();
+    if (options_.demo) {
+        startDemo();
+        window_->applyProtocolMode();
+    }
     return r;
 }
 
@@ -105,6 +105,12 @@ void Desktop::show() {
     window_->applyPlacement();
     window_->show();
     window_->start();
+}
+
+void Desktop::loadPorts(const std::string& dataDir) {
+    std::vector<std::string> problems;
+    ports_ = platform::loadPortMap(dataDir, std::getenv(platform::kPortsEnvironmentVariable), problems);
+    for (const std::string& e : options_.portEntries) ports_.apply(e, ',', "port");
 }
 
 bool Desktop::finish() { return FinishProgram(*program_, storage_); }

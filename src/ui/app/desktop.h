@@ -47,6 +47,7 @@ public:
     MainWindow* window() { return window_.get(); }
 
 private:
+    void loadPorts(const std::string& dataDir);
     bool prepareDemo();
     void startDemo();
 

@@ -45,18 +45,16 @@ NoticeAnswer AnswerOf(int button) {
 QtHost::QtHost() = default;
 
 void QtHost::post(HostMessage message, intptr_t wParam, intptr_t lParam) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back({message, wParam, lParam});
-    if (drainQueued_) return;
-    drainQueued_ = true;
-    QMetaObject::invokeMethod(this, &QtHost::drainPosted, Qt::QueuedConnection);
+    queue_.push({message, wParam, lParam});
+    requestDrain();
+}
+
+void QtHost::requestDrain() {
+    if (!drainQueued_.exchange(true)) QMetaObject::invokeMethod(this, &QtHost::drainPosted, Qt::QueuedConnection);
 }
 
 void QtHost::drainPosted() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        drainQueued_ = false;
-    }
+    drainQueued_ = false;
     processMessages();
 }
 
@@ -69,16 +67,9 @@ void QtHost::processMessages() {
     fired.swap(firedWhilePaused_);
     for (const auto& [id, tag] : fired)
         if (onTimer) onTimer(id, tag);
-    for (;;) {
-        Posted m;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (queue_.empty()) break;
-            m = queue_.front();
-            queue_.pop_front();
-        }
+    queue_.drain([this](const PostedMessage& m) {
         if (onMessage) onMessage(m.message, m.wParam, m.lParam);
-    }
+    });
     dispatching_ = false;
 }
 
@@ -96,13 +87,7 @@ uint32_t QtHost::startOneShot(uint32_t delayMs, intptr_t tag) {
         timers_.erase(it);
         if (paused_ > 0 || dispatching_) {
             firedWhilePaused_.push_back({id, tag});
-            if (!paused_) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (!drainQueued_) {
-                    drainQueued_ = true;
-                    QMetaObject::invokeMethod(this, &QtHost::drainPosted, Qt::QueuedConnection);
-                }
-            }
+            if (!paused_) requestDrain();
             return;
         }
         if (onTimer) onTimer(id, tag);
@@ -181,11 +166,7 @@ NoticeAnswer QtHost::ask(const ShownNotice& n) {
     --paused_;
     if (paused_ == 0) {
         emit pauseChanged(false);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if ((!queue_.empty() || !firedWhilePaused_.empty()) && !drainQueued_) {
-            drainQueued_ = true;
-            QMetaObject::invokeMethod(this, &QtHost::drainPosted, Qt::QueuedConnection);
-        }
+        if (!queue_.empty() || !firedWhilePaused_.empty()) requestDrain();
     }
     return AnswerOf(button);
 }

@@ -7,14 +7,15 @@
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/foundation/host.h"
+#include "core/foundation/message_queue.h"
 #include "platform/system_clock.h"
 
 class QWidget;
@@ -69,19 +70,14 @@ signals:
     void pauseChanged(bool paused);
 
 private:
+    void requestDrain();
     void drainPosted();
     void showNextNotice();
     NoticeAnswer ask(const ShownNotice& n);
 
-    struct Posted {
-        HostMessage message;
-        intptr_t wParam;
-        intptr_t lParam;
-    };
     platform::SystemClock clock_;
-    std::mutex mutex_;  // post() may come from another thread
-    std::deque<Posted> queue_;
-    bool drainQueued_ = false;
+    MessageQueue queue_;                   // post() may come from another thread
+    std::atomic<bool> drainQueued_{false};  // a drain waits on the main loop
     bool dispatching_ = false;
     int paused_ = 0;
     std::map<uint32_t, std::pair<QTimer*, intptr_t>> timers_;

@@ -27,7 +27,7 @@
 #include "core/log/log_store.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
-#include "ui/log/file_filter.h"
+#include "ui/common/file_filter.h"
 
 namespace vt8::ui {
 

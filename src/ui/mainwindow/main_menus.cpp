@@ -20,6 +20,7 @@
 #include "core/display/view_status_grid.h"
 #include "core/foundation/file_names.h"
 #include "core/foundation/settings_file.h"
+#include "ui/common/file_filter.h"
 #include "ui/common/qt_host.h"
 #include "ui/common/qt_text.h"
 #include "ui/mainwindow/main_window.h"
@@ -75,18 +76,6 @@ constexpr ViewCommand kViewCommands[] = {{"aZeit", 0}, {"afBit", 2},    {"afLog"
                                          {"aAusgLog", 0}, {"aAusgOnl", 0}, {"aClear", 0}, {"aReset", 0}};
 
 QString FileName(const std::string& path) { return QFileInfo(Q(path)).fileName(); }
-
-// "Log files (*.lg8)|*.lg8|All files (*.*)|*.*" as Qt writes a filter.
-QString QtFilter(const std::string& filter) {
-    const QStringList parts = Q(filter).split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        if (!description.contains('(')) description += " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-        out << description;
-    }
-    return out.join(";;");
-}
 
 }  // namespace
 
@@ -201,7 +190,7 @@ void MainWindow::runFileCommand(bool save, int n, const std::string& start,
         d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         d.setDefaultSuffix(QTxt(t, save ? n + 1 : n + 2));
-        d.setNameFilter(QtFilter(Txt(t, save ? n + 2 : n + 3)));
+        d.setNameFilter(QtFileFilter(Txt(t, save ? n + 2 : n + 3)));
         if (!start.empty()) d.selectFile(Q(start));
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) file = d.selectedFiles().front();
     }
@@ -361,7 +350,6 @@ void MainWindow::applyTexts() {
     set("miLFilter", kTextFilterMenu + 2);
     set("miHelp2", kTextHelpMenu);
     set("miVersion", kTextHelpMenu + 1);
-    const char* ledNames[4] = {"tbtnR1", "tbtnT1", "tbtnR2", "tbtnT2"};
     for (int i = 0; i < 4; ++i) leds_[i]->setToolTip(QTxt(t, kTextLedHints + i));
     refreshGridLayout();
     RecentFilesFromSettings(p_);
@@ -369,7 +357,6 @@ void MainWindow::applyTexts() {
     refreshActionCaptions();
     refreshViewState();
     refreshVisibility();
-    (void)ledNames;
 }
 
 void MainWindow::refreshVisibility() {
@@ -482,7 +469,6 @@ void MainWindow::refreshViewState() {
     if (p_.av.pnr != 1) caption = QString::number(p_.av.pnr);
     caption += QTxt(t, kTextCaption) + QTxt(t, kTextModeName + p_.ap.prot) + FileName(p_.av.dtSeTeLi);
     setWindowTitle(caption);
-    QApplication::setApplicationDisplayName(QString());
     // The view kind: the grid and the heading above the telegrams online,
     // the scroll bar in the log view.
     if (grid_->isHidden() == onlineView) {

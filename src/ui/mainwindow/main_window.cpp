@@ -264,7 +264,7 @@ QString MainWindow::shownText() const {
     for (const ViewLine& l : area_.lines) lines.push_back(&l);
     std::stable_sort(lines.begin(), lines.end(), [](const ViewLine* a, const ViewLine* b) { return a->y < b->y; });
     QString text;
-    for (const ViewLine* l : lines) text += Q(l->text).trimmed().isEmpty() ? QString("\n") : Q(l->text) + "\n";
+    for (const ViewLine* l : lines) text += Q(l->text) + "\n";
     return text;
 }
 

@@ -23,6 +23,7 @@
 #include "core/progdevice/prog_memory.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_host.h"
+#include "ui/common/file_filter.h"
 #include "ui/common/qt_text.h"
 #include "ui/progdevice/station_params_dialog.h"
 #include "ui/progdevice/window_place.h"
@@ -42,15 +43,6 @@ constexpr int kTxtToolButtonBase = 1020;
 constexpr int kTxtCancel = 677;
 constexpr int kTxtProgress = 1551;
 constexpr int kStepMs = 10;
-
-// "Text|pattern|Text|pattern" as Qt's filter list: the texts, which name
-// their patterns.
-QString FileFilter(const TextList& t, int n) {
-    const QStringList parts = QTxt(t, n).split('|');
-    QStringList names;
-    for (int i = 0; i < parts.size(); i += 2) names << parts[i];
-    return names.join(";;");
-}
 
 QFont FixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 
@@ -124,12 +116,12 @@ ProgDeviceWindow::ProgDeviceWindow(QWidget* mainWindow, Program& p) : QDialog(ma
         return ok;
     };
     openFile = [this](std::string& path) {
-        const QString f = QFileDialog::getOpenFileName(this, QString(), Q(path), FileFilter(p_.av.TxtList, kTxtOpenFilter));
+        const QString f = QFileDialog::getOpenFileName(this, QString(), Q(path), QtFileFilter(Txt(p_.av.TxtList, kTxtOpenFilter)));
         if (!f.isEmpty()) path = S(f);
         return !f.isEmpty();
     };
     saveFile = [this](std::string& path) {
-        const QString f = QFileDialog::getSaveFileName(this, QString(), Q(path), FileFilter(p_.av.TxtList, kTxtSaveFilter));
+        const QString f = QFileDialog::getSaveFileName(this, QString(), Q(path), QtFileFilter(Txt(p_.av.TxtList, kTxtSaveFilter)));
         if (!f.isEmpty()) path = S(f);
         return !f.isEmpty();
     };

@@ -12,6 +12,7 @@
 #include "core/foundation/text_encoding.h"
 #include "core/send/send_editing.h"
 #include "core/send/send_text_rules.h"
+#include "ui/common/file_filter.h"
 #include "ui/common/qt_text.h"
 
 namespace vt8::ui {
@@ -69,15 +70,7 @@ QLineEdit* FirstInvalidField(const Program& p, const QList<QLineEdit*>& fields) 
     return nullptr;
 }
 
-QString FileDialogFilter(const TextList& texts) {
-    const QStringList parts = QTxt(texts, kTextFileFilter).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString pattern = QString(parts[i + 1]).replace(';', ' ');
-        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + pattern + ")");
-    }
-    return filters.join(";;");
-}
+QString FileDialogFilter(const TextList& texts) { return QtFileFilter(Txt(texts, kTextFileFilter)); }
 
 QString ProposedFile(const Program& p, int nameText, int slot) {
     return Q(p.av.DataDir) + QTxt(p.av.TxtList, nameText).trimmed() + QString::number(slot) + "." +

@@ -1,4 +1,4 @@
-#include "ui/log/file_filter.h"
+#include "ui/common/file_filter.h"
 
 #include <QStringList>
 
