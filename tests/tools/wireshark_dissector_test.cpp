@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/background_cli.h"
 #include "cli/cli_output.h"
 #include "support/run_program.h"
 #include "support/settings_fixtures.h"
@@ -102,43 +103,69 @@ protected:
         return frames;
     }
 
+    enum Mode { Direct, Interface };
+
+    // Exports the log to JSON and to a capture, and compares each frame.
+    void ExpectCaptureReadsAsJson(const std::string& log, Mode mode) {
+        const ProgramRun json = RunCli({"export", log, "--json", "--lang", "usa"}, Env());
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        const std::string pcap = log + ".pcap";
+        ASSERT_EQ(RunCli({"export", log, "--pcap", pcap}, Env()).exitCode, 0);
+
+        std::vector<std::string> entries;
+        for (const std::string& line : Lines(json.out))
+            if (IsFrameEntry(line)) entries.push_back(line);
+        const std::vector<Dissected> frames = Dissect(pcap);
+        ASSERT_EQ(frames.size(), entries.size());
+        ASSERT_GE(frames.size(), 5u) << "too little traffic to compare";
+
+        int typesCompared = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const std::string& e = entries[i];
+            const Dissected& d = frames[i];
+            SCOPED_TRACE(e);
+            EXPECT_EQ(d.status, std::to_string(JsonNumber(e, "stat")));
+            const bool telegram = JsonNumber(e, "kind") == 3;
+            EXPECT_EQ(d.station, telegram ? std::to_string(JsonNumber(e, "station")) : std::string());
+            // In direct mode the capture tells sent from received, not the channel.
+            const std::string dir = JsonText(e, "dir_name");
+            EXPECT_EQ(d.direction, mode == Interface ? dir : dir.substr(0, 1));
+            // A sent telegram is named by its send definition, a received one
+            // by its header; only the header is in the capture.
+            if (telegram && dir[0] == 'E') {
+                EXPECT_EQ(d.type, HeadingType(e));
+                ++typesCompared;
+            }
+        }
+        EXPECT_GT(typesCompared, 0);
+    }
+
     std::string tshark;
-    TempDir home, work;
+    TempDir home, work, data;
 };
 
 TEST_F(WiresharkDissector, ADemoCaptureReadsAsTheJsonExportSaysIt) {
     const std::string log = work / "demo.lg8";
     const ProgramRun demo = RunCli({"demo", "--duration", "3", "--log", log}, Env());
     ASSERT_EQ(demo.exitCode, 0) << demo.err;
-    const ProgramRun json = RunCli({"export", log, "--json", "--lang", "usa"}, Env());
-    ASSERT_EQ(json.exitCode, 0) << json.err;
-    const std::string pcap = work / "demo.pcap";
-    ASSERT_EQ(RunCli({"export", log, "--pcap", pcap}, Env()).exitCode, 0);
+    ExpectCaptureReadsAsJson(log, Direct);
+}
 
-    std::vector<std::string> entries;
-    for (const std::string& line : Lines(json.out))
-        if (IsFrameEntry(line)) entries.push_back(line);
-    const std::vector<Dissected> frames = Dissect(pcap);
-    ASSERT_EQ(frames.size(), entries.size());
-    ASSERT_GE(frames.size(), 10u) << "the demo sent too little to compare";
-
-    int typesCompared = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const std::string& e = entries[i];
-        const Dissected& d = frames[i];
-        SCOPED_TRACE(e);
-        EXPECT_EQ(d.status, std::to_string(JsonNumber(e, "stat")));
-        EXPECT_EQ(d.station, std::to_string(JsonNumber(e, "station")));
-        const std::string dir = JsonText(e, "dir_name");
-        EXPECT_EQ(d.direction, dir.substr(0, 1));
-        // A sent telegram is named by its send definition, a received one by
-        // its header; only the header is in the capture.
-        if (dir[0] == 'E') {
-            EXPECT_EQ(d.type, HeadingType(e));
-            ++typesCompared;
-        }
-    }
-    EXPECT_GT(typesCompared, 0);
+// Line interface mode through the simulated interface, whose line spoils
+// every second telegram: check bits wrong, and a cyclic telegram without a
+// sequence number is not plausible on receipt.
+TEST_F(WiresharkDissector, ALineInterfaceCaptureReadsAsTheJsonExportSaysIt) {
+    const std::string end1 = work / "end1", end2 = work / "end2", log = work / "pcm.lg8";
+    BackgroundCli cable({"vlink", "--link1", end1, "--link2", end2});
+    ASSERT_TRUE(cable.waitFor("end2:"));
+    BackgroundCli line({"linesim", "--port", end2, "--corrupt-every", "2"});
+    ASSERT_TRUE(line.waitFor("answering on"));
+    const ProgramRun run = RunCli({"record", end1, "--mode", "1", "--emulate", "central", "--log", log, "--duration",
+                                   "3", "--data-dir", data.dir(), "--start-telegram", "1", "--start-telegram", "2",
+                                   "--start-telegram", "3"},
+                                  Env());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ExpectCaptureReadsAsJson(log, Interface);
 }
 
 // Receptions the engine's receiver judges (`decode --json`), as receive events

@@ -257,7 +257,16 @@ local function frame_mode(b, n, ofs)
     if n >= 1 and b(0) == 0x10 then return n == 5 and "direct" or nil end
     if n < 8 or b(0) ~= 0x68 then return nil end
     local typ, ger, dlg = b(4), b(5), b(7)
-    local interface = typ == 2 and ger >= 1 and ger <= 3 and dlg % 2 == 1 and n == 8 + math.ceil(dlg / 8) + 2
+    -- The interface header's count: bits of a telegram, 16-bit values of
+    -- impulses, bytes of anything else.
+    local interface
+    if typ == 2 then
+        interface = ger >= 1 and ger <= 3 and dlg % 2 == 1 and n == 8 + math.ceil(dlg / 8) + 2
+    elseif typ == 3 then
+        interface = n == 10 + 2 * dlg
+    else
+        interface = interface_types[typ] ~= nil and n == 10 + dlg
+    end
     local direct = n == 8 or n - 6 - ofs == direct_bytes[bits(b(4 + ofs + 3), 2, 3)]
     if interface and not direct then return "interface" end
     if direct and not interface then return "direct" end
@@ -381,12 +390,14 @@ local function analyse(b, n, event, number)
         if r.telegram then read_header(r, b, n, 8 + r.ofs) end
         if status == STATUS_SOUND and r.typ then
             if r.error ~= 0 then status = r.error end
-            if r.telegram then
+            if r.telegram and r.sent then
+                -- The program logs what it builds as sound; what it sends with
+                -- a wrong bit count or wrong check bits is a bit telegram.
+                if interface_telegram_status(r, b, n, status) ~= STATUS_SOUND then status = 51 end
+            elseif r.telegram then
                 status = plausibility_status(r, interface_telegram_status(r, b, n, status))
-                -- What the program sends with wrong check bits is a bit telegram.
-                if r.sent and status ~= STATUS_SOUND then status = 51 end
             elseif r.sent then
-                status = ({ [3] = 56, [7] = 55 })[r.typ] or status
+                status = ({ [1] = 53, [3] = 56, [7] = 55 })[r.typ] or status
             elseif r.typ == 0 then
                 status = 54
             elseif r.typ == 1 and status == STATUS_SOUND then
@@ -401,7 +412,7 @@ local function analyse(b, n, event, number)
         if r.telegram then read_header(r, b, n, 4 + r.ofs) end
         if r.sent and not r.framed then
             status = 51
-        elseif status == STATUS_SOUND and r.telegram then
+        elseif status == STATUS_SOUND and r.telegram and not r.sent then
             if not r.short and n - 6 - r.ofs ~= direct_bytes[r.sl] then
                 status = 26
             else
