@@ -18,21 +18,40 @@ local vantor8 = Proto("vantor8", "Vantor8 8-FW")
 
 local STATUS_SOUND = 40
 
--- Status texts, as the program shows them.
+-- Status texts, as the program shows them; codes it does not name are the
+-- line interface's own.
 local status_names = {
-    [1] = "Line error outside a frame", [5] = "Bytes without start character",
-    [6] = "Second start character wrong", [7] = "Length bytes differ",
-    [8] = "Frame length wrong", [10] = "End character 16h missing",
-    [12] = "Line interface reports error 12", [24] = "Line error inside the frame",
-    [25] = "Bit count wrong (error 12)", [26] = "Bit or byte count wrong",
-    [27] = "Check bits wrong", [28] = "Checksum wrong", [29] = "Data kind not plausible",
-    [40] = "ok", [51] = "Bit telegram sent", [52] = "File block accepted",
+    [1] = "Line error outside a frame", [2] = "Line interface error 2",
+    [3] = "Line interface error 3", [4] = "Line interface error 4",
+    [5] = "Bytes without start character", [6] = "Second start character wrong",
+    [7] = "Length bytes differ", [8] = "Frame length wrong", [9] = "Line interface error 9",
+    [10] = "End character 16h missing", [11] = "Line interface error 11",
+    [12] = "Line interface reports error 12", [13] = "Line interface error 13",
+    [14] = "Line interface error 14", [15] = "Line interface error 15",
+    [16] = "Line interface error 16", [17] = "Line interface error 17",
+    [18] = "Line interface error 18", [19] = "Line interface error 19",
+    [20] = "Sequence number (Tfk) not acceptable", [21] = "Not sent (link test)",
+    [22] = "Tfk in acknowledgement 513 outside 1..30", [23] = "Line interface error 23",
+    [24] = "Line error inside the frame", [25] = "Bit count wrong (error 12)",
+    [26] = "Bit or byte count wrong", [27] = "Check bits wrong", [28] = "Checksum wrong",
+    [29] = "Data kind not plausible", [30] = "Short telegram to all stations in polling traffic",
+    [31] = "Station not in the station list", [32] = "Short telegram code not allowed",
+    [33] = "Line interface error 33", [34] = "No answer from the line interface",
+    [35] = "Answer to cyclic link check missing", [36] = "Line interface error 36",
+    [37] = "Repetition", [38] = "Line interface error 38", [39] = "Line interface error 39",
+    [40] = "ok", [41] = "Line interface error 41",
+    [42] = "Station not in the station list (outstation, polling)",
+    [44] = "Tfk far out of order (same as last repetition request)",
+    [45] = "Line interface error 45", [46] = "Cyclic link check refused (link test)",
+    [47] = "Line interface error 47", [51] = "Bit telegram sent", [52] = "File block accepted",
     [53] = "Line interface parameters", [54] = "Message", [55] = "File block sent",
-    [56] = "Impulse sequence sent",
+    [56] = "Impulse sequence sent", [57] = "Line interface error 57",
+    [58] = "Line interface error 58", [59] = "Line interface error 59",
+    [60] = "Line interface error 60", [61] = "Sender",
+    [62] = "Sender 1 (channel 1) or 2 (channel 2)", [63] = "Line interface error 63",
+    [64] = "Line interface error 64",
 }
-for s = 2, 255 do
-    if status_names[s] == nil and s < 40 then status_names[s] = "Line interface error " .. s end
-end
+for s = 65, 255 do status_names[s] = "Line interface error " .. s end
 
 -- Telegram types by type index 0..75: code and name.
 local type_names = {
@@ -119,7 +138,7 @@ local event_names = {
     [4] = "Receive end", [5] = "Capture data lost", [6] = "Capture complete",
     [7] = "Framing error", [8] = "Parity error", [9] = "Break", [10] = "Overrun",
 }
-local EVENT_TRANSMIT, EVENT_RECEIVE = 1, 2
+local EVENT_TRANSMIT = 1
 local function is_line_error(event) return event >= 7 and event <= 10 end
 
 local kind_names = { [0] = "org", [1] = "spo", [2] = "cyc", [3] = "int" }
