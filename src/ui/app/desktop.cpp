@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "core/app/demo_setup.h"
 #include "core/app/online_state.h"
@@ -132,9 +133,18 @@ void Desktop::loadPorts(const std::string& dataDir) {
 bool Desktop::finish() { return FinishProgram(*program_, storage_); }
 
 int RunDesktop(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("vantor8");
-    QApplication::setApplicationVersion(kVersion);
+    // --help and --version are answered without a display.
+    bool textOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        textOnly = textOnly || word == "--help" || word == "-h" || word == "--version";
+    }
+    std::optional<QApplication> app;
+    if (!textOnly) {
+        app.emplace(argc, argv);
+        QApplication::setApplicationName("vantor8");
+        QApplication::setApplicationVersion(kVersion);
+    }
     DesktopOptions options;
     HelpSectionRequest help;
     for (int i = 1; i < argc; ++i) {
