@@ -67,11 +67,25 @@ std::string ExecutablePath() {
 }
 
 std::string ProgramDirectoryFor(const std::string& exePath) {
+    return ProgramDirectoryFor(exePath, VANTOR8_INSTALL_PREFIX);
+}
+
+std::string ProgramDirectoryFor(const std::string& exePath, const std::string& builtPrefix) {
+    auto holdsCatalogue = [](const fs::path& dir) {
+        std::error_code ec;
+        return fs::exists(dir / "Vt8Text.ger", ec) || fs::exists(dir / "Vt8Text.usa", ec);
+    };
     const fs::path dir = fs::path(exePath).parent_path();
-    std::error_code ec;
-    if (fs::exists(dir / "Vt8Text.ger", ec) || fs::exists(dir / "Vt8Text.usa", ec))
-        return WithSlash(dir.string());
-    return InstallPrefixFor(exePath) + "share/vantor8/";
+    if (holdsCatalogue(dir)) return WithSlash(dir.string());
+    const std::string beside = InstallPrefixFor(exePath) + "share/vantor8/";
+    if (holdsCatalogue(beside)) return beside;
+    // A program copied or linked out of its prefix still finds the data of
+    // the prefix it was built for.
+    if (!builtPrefix.empty()) {
+        const std::string built = WithSlash(builtPrefix) + "share/vantor8/";
+        if (holdsCatalogue(built)) return built;
+    }
+    return beside;
 }
 
 std::string InstallPrefixFor(const std::string& exePath) {

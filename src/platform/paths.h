@@ -24,9 +24,12 @@ std::string ConfigFilePath();
 // The running executable, from /proc/self/exe.
 std::string ExecutablePath();
 
-// The program directory for an executable: its own directory when the
-// catalogue files stand there (a build tree), else <prefix>/share/vantor8/,
-// the prefix being the directory above the executable's. Trailing '/'.
+// The program directory for an executable, the first of these that holds a
+// catalogue file: its own directory (a build tree), <prefix>/share/vantor8/
+// with the prefix being the directory above the executable's, and
+// <builtPrefix>/share/vantor8/ (the install prefix the program was built
+// for). When none does, <prefix>/share/vantor8/. Trailing '/'.
+std::string ProgramDirectoryFor(const std::string& exePath, const std::string& builtPrefix);
 std::string ProgramDirectoryFor(const std::string& exePath);
 
 // The install prefix for an executable: the directory above its own, with trailing '/'.

@@ -52,6 +52,25 @@ TEST(Paths, ProgramDirectoryIsTheBuildTreeOrTheInstalledShare) {
     EXPECT_FALSE(ExecutablePath().empty());
 }
 
+TEST(Paths, ProgramDirectoryFallsBackToTheBuiltInstallPrefix) {
+    TempDir copy, built;
+    fs::create_directories(copy / "bin");
+    fs::create_directories(built / "share/vantor8");
+    const std::string exe = copy / "bin/vantor8";
+    // Nothing beside the program nor in its own prefix: the built prefix.
+    WriteBytes(built / "share/vantor8/Vt8Text.usa", "");
+    EXPECT_EQ(ProgramDirectoryFor(exe, built.dir()), built / "share/vantor8/");
+    // Its own prefix comes before the built one.
+    fs::create_directories(copy / "share/vantor8");
+    WriteBytes(copy / "share/vantor8/Vt8Text.ger", "");
+    EXPECT_EQ(ProgramDirectoryFor(exe, built.dir()), copy / "share/vantor8/");
+    // Without a catalogue anywhere: its own prefix, as before.
+    fs::remove(built / "share/vantor8/Vt8Text.usa");
+    fs::remove(copy / "share/vantor8/Vt8Text.ger");
+    EXPECT_EQ(ProgramDirectoryFor(exe, built.dir()), copy / "share/vantor8/");
+    EXPECT_EQ(ProgramDirectoryFor(exe, ""), copy / "share/vantor8/");
+}
+
 TEST(ConfigStore, RemembersTheDataDirectory) {
     TempDir tmp;
     const std::string path = tmp / "cfg/Morelsoft/DemoVantor8.conf";

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "core/app/demo_setup.h"
 #include "core/app/online_state.h"
@@ -12,6 +13,7 @@
 #include "core/link/channel.h"
 #include "ui/app/demo_cable.h"
 #include "ui/app/window_commands.h"
+#include "ui/help/help_command.h"
 #include "core/version.h"
 #include "platform/locale_language.h"
 #include "platform/paths.h"
@@ -24,6 +26,21 @@ namespace {
 constexpr int kExitNoCatalogue = 99;
 
 std::string Or(const std::string& given, const std::string& fallback) { return given.empty() ? fallback : given; }
+
+constexpr int kExitUsage = 2;
+
+// What --help-section asks for; context 0 when it is not given.
+struct HelpSectionRequest {
+    int context = 0;
+    int language = -1;  // the user's locale
+    bool quit = false;
+    bool languageGiven = false;
+};
+
+int UsageError(const char* message) {
+    std::fprintf(stderr, "vantor8: %s (see vantor8 --help)\n", message);
+    return kExitUsage;
+}
 
 }  // namespace
 
@@ -116,12 +133,43 @@ void Desktop::loadPorts(const std::string& dataDir) {
 bool Desktop::finish() { return FinishProgram(*program_, storage_); }
 
 int RunDesktop(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("vantor8");
-    QApplication::setApplicationVersion(kVersion);
-    DesktopOptions options;
+    // --help and --version are answered without a display.
+    bool textOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
+        textOnly = textOnly || word == "--help" || word == "-h" || word == "--version";
+    }
+    std::optional<QApplication> app;
+    if (!textOnly) {
+        app.emplace(argc, argv);
+        QApplication::setApplicationName("vantor8");
+        QApplication::setApplicationVersion(kVersion);
+    }
+    DesktopOptions options;
+    HelpSectionRequest help;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--help-section") {
+            if (++i >= argc) return UsageError("--help-section needs a help context number");
+            const std::string number = argv[i];
+            char* end = nullptr;
+            const long context = std::strtol(number.c_str(), &end, 10);
+            if (number.empty() || *end != '\0' || context <= 0 || context > 99999)
+                return UsageError("the help context must be a number from 1 to 99999");
+            help.context = static_cast<int>(context);
+            continue;
+        }
+        if (word == "--language") {
+            const std::string name = ++i < argc ? argv[i] : "";
+            if (name != "ger" && name != "usa") return UsageError("--language takes ger or usa");
+            help.language = name == "ger" ? 0 : 1;
+            help.languageGiven = true;
+            continue;
+        }
+        if (word == "--quit") {
+            help.quit = true;
+            continue;
+        }
         if (word == "--version") {
             std::printf("vantor8 %s\n", kVersion);
             return 0;
@@ -141,12 +189,20 @@ int RunDesktop(int argc, char** argv) {
                 "\n"
                 "  --demo      a live link without hardware: a virtual cable between channel 1\n"
                 "              and channel 2, files in a temporary folder\n"
+                "  --help-section CONTEXT [--language ger|usa] [--quit]\n"
+                "              only the help window, at the section of a help context (110 the\n"
+                "              contents, 140 the main window); no settings are read or written.\n"
+                "              With --quit it prints the section's heading and exits: 0 when\n"
+                "              the section is there, 1 when the help file or the section is\n"
+                "              missing\n"
                 "  --version   show the version\n"
                 "  -h, --help  show this help\n");
             return 0;
         }
         options.words.push_back(word);
     }
+    if (help.context != 0) return RunHelpSection(help.context, help.language, help.quit);
+    if (help.quit || help.languageGiven) return UsageError("--language and --quit go with --help-section");
     Desktop desktop(options);
     switch (desktop.start()) {
         case StartupResult::NoCatalogue:

@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "core/app/general_parameters.h"
+#include "core/app/help_contexts.h"
 #include "ui/display/colour_dialog.h"
 #include "ui/general/general_parameters_dialog.h"
 #include "ui/general/info_window.h"
 #include "ui/general/options_dialog.h"
+#include "ui/help/help_window.h"
 #include "ui/link/channel_commands.h"
 #include "ui/log/log_commands.h"
 #include "ui/progdevice/tool_windows.h"
@@ -52,6 +54,8 @@ void ConnectCommands(MainWindow& w, Program& p, SettingsStorage& storage) {
         w.setCommand(QString("aPaLi%1").arg(n), [window, &p, n] { EditSendListCommand(window, p, n); });
     }
     w.setCommand("miVersion", [window, &p] { InfoCommand(window, p); });
+    w.setCommand("miHelp2", [window, &p] { ShowHelp(window, p, kHelpContents); });
+    w.setCommand("aHelpF1", [window, &p] { ShowHelp(window, p, kHelpMainWindow); });
     w.setCommand("miTelSize", [window, &p] {
         if (ColoursCommand(window, p)) window->applyViewFont();
     });

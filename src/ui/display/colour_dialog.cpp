@@ -14,12 +14,14 @@
 #include "ui/common/qt_text.h"
 #include "ui/display/table_colour.h"
 #include "ui/general/range_field.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
 
-constexpr int kHelpContext = 5550;
+constexpr int kHelpContext = kHelpColours;
 constexpr int kTextCaption = 1080;
 constexpr int kTextSize = 1081;
 constexpr int kTextSizes = 1082;
@@ -171,6 +173,7 @@ ColourDialog::ColourDialog(QWidget* mainWindow, Program& p, T_FarbBlock& block)
     const DialogButtons buttons = AddDialogButtons(body(), t);
     ok_ = buttons.ok;
     cancel_ = buttons.cancel;
+    ConnectHelp(this, buttons.help, p.av, kHelpContext);
     connect(ok_, &QPushButton::clicked, this, &ColourDialog::confirm);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     watchControls();

@@ -15,13 +15,12 @@ DialogButtons AddDialogButtons(QBoxLayout* layout, const TextList& t) {
     SetButtonText(ok, t, 676);
     SetButtonText(cancel, t, 677);
     SetButtonText(help, t, 678);
-    help->hide();
     row->addStretch(1);
     row->addWidget(ok);
     row->addWidget(cancel);
     row->addWidget(help);
     layout->addLayout(row);
-    return {ok, cancel};
+    return {ok, cancel, help};
 }
 
 }  // namespace vt8::ui

@@ -1,6 +1,5 @@
 #pragma once
-// The OK, Cancel and Help row at the foot of a dialog (Help hidden until the
-// help comes).
+// The OK, Cancel and Help row at the foot of a dialog.
 #include "core/foundation/catalogue.h"
 
 class QBoxLayout;
@@ -11,6 +10,7 @@ namespace vt8::ui {
 struct DialogButtons {
     QPushButton* ok;
     QPushButton* cancel;
+    QPushButton* help;
 };
 
 DialogButtons AddDialogButtons(QBoxLayout* layout, const TextList& texts);

@@ -16,12 +16,14 @@
 #include "ui/general/dialog_buttons.h"
 #include "ui/common/qt_text.h"
 #include "ui/general/range_field.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
 
-constexpr int kHelpContext = 5500;
+constexpr int kHelpContext = kHelpParameters;
 constexpr int kTextCaption = 180;
 constexpr int kTextProt = 182;
 constexpr int kTextVka = 212;
@@ -90,6 +92,7 @@ GeneralParametersDialog::GeneralParametersDialog(QWidget* mainWindow, Program& p
     const DialogButtons buttons = AddDialogButtons(body(), t);
     ok_ = buttons.ok;
     cancel_ = buttons.cancel;
+    ConnectHelp(this, buttons.help, p.av, kHelpContext);
 
     Select(prot_, edit.ap.prot);
     Select(vka_, edit.ap.vka);

@@ -11,11 +11,13 @@
 #include "ui/common/catalogue_controls.h"
 #include "ui/general/dialog_buttons.h"
 #include "ui/common/qt_text.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
-constexpr int kHelpContext = 5700;
+constexpr int kHelpContext = kHelpOptions;
 constexpr int kTextCaption = 1231;
 constexpr int kTextCount = 1232;
 constexpr int kTextFirstOption = 1233;
@@ -42,6 +44,7 @@ OptionsDialog::OptionsDialog(QWidget* mainWindow, const TextList& t, bool (&opt)
     const DialogButtons buttons = AddDialogButtons(body(), t);
     ok_ = buttons.ok;
     cancel_ = buttons.cancel;
+    help_ = buttons.help;
     connect(ok_, &QPushButton::clicked, this, &OptionsDialog::confirm);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     watchControls();
@@ -64,6 +67,7 @@ bool OptionsCommand(QWidget* mainWindow, Program& p) {
     bool confirmed = false;
     {
         OptionsDialog d(mainWindow, p.av.TxtList, p.einst.opt);
+        ConnectHelp(&d, d.help(), p.av, kHelpContext);
         confirmed = d.exec() == QDialog::Accepted;
     }
     RequestRebuild(p, kRebuildPlain);

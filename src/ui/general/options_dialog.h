@@ -18,6 +18,7 @@ public:
     QListWidget* list() const { return list_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* help() const { return help_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -30,6 +31,7 @@ private:
     QListWidget* list_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    QPushButton* help_;
 };
 
 // miOpt: the dialog on the settings' switches; in every case a view rebuild

@@ -17,6 +17,8 @@
 #include "core/foundation/text_format.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
@@ -110,7 +112,7 @@ void ChannelDialogBase::finish(int32_t page, int32_t focus) {
     SetButtonText(ok_, t_, kOkText);
     SetButtonText(cancel_, t_, kCancelText);
     SetButtonText(help, t_, kHelpText);
-    help->hide();
+    ConnectHelp(this, help, p_.av, kHelpChannel);
     ok_->setDefault(false);
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The channel parameters in direct mode: emulator function and stations on
 // the first page, the port and its line settings on the second.
+#include "core/app/help_contexts.h"
 #include "ui/link/channel_dialog_base.h"
 
 class QListWidget;
@@ -10,7 +11,7 @@ namespace vt8::ui {
 class DirectPortDialog : public ChannelDialogBase {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 5400;
+    static constexpr int kHelpContext = kHelpChannel;
 
     // `lineBitsSelectable` enables the data-bit and stop-bit boxes.
     DirectPortDialog(QWidget* mainWindow, const Program& p, int channel, const T_BetriebsPar& bp,

@@ -4,6 +4,7 @@
 // sender and the two receivers, one column each.
 #include <array>
 
+#include "core/app/help_contexts.h"
 #include "ui/link/channel_dialog_base.h"
 
 namespace vt8::ui {
@@ -11,7 +12,7 @@ namespace vt8::ui {
 class InterfacePortDialog : public ChannelDialogBase {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 5400;
+    static constexpr int kHelpContext = kHelpChannel;
 
     // Columns in the order shown.
     enum Column { kSender = 0, kReceiver1 = 1, kReceiver2 = 2 };

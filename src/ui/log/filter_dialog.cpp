@@ -28,6 +28,8 @@
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/file_filter.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
@@ -192,7 +194,7 @@ FilterDialog::FilterDialog(QWidget* mainWindow, Program& p, bool logFilter, cons
     SetButtonText(reset, t, kResetText);
     SetButtonText(fileButton, t, kFileButtonText);
     SetHint(fileButton, kFileButtonHint);
-    help->hide();
+    ConnectHelp(this, help, p.av, logFilter ? kHelpLogFilter : kHelpOutputFilter);
     ok->setDefault(true);
     buttons->addWidget(fileButton);
     buttons->addStretch(1);

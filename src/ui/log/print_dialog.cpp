@@ -21,10 +21,12 @@
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
 #include "ui/log/print_target.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
-constexpr int kHelpContext = 1100;
+constexpr int kHelpContext = kHelpPrint;
 
 namespace {
 
@@ -104,7 +106,7 @@ PrintDialog::PrintDialog(QWidget* mainWindow, Program& p) : FormDialog(mainWindo
     SetButtonText(ok, t, kOkText);
     SetButtonText(cancel, t, kCancelText);
     SetButtonText(help, t, kHelpText);
-    help->hide();
+    ConnectHelp(this, help, p.av, kHelpContext);
     ok->setDefault(true);
     buttons->addStretch(1);
     for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);

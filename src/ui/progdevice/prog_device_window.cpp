@@ -27,12 +27,14 @@
 #include "ui/common/qt_text.h"
 #include "ui/progdevice/station_params_dialog.h"
 #include "ui/progdevice/window_place.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
 
-constexpr int kHelpContext = 5600;
+constexpr int kHelpContext = kHelpProgDevice;
 constexpr int kTxtCaption = 188;
 constexpr int kTxtMenuBase = 957;
 constexpr int kTxtOpenFilter = 970;
@@ -49,7 +51,6 @@ QFont FixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); 
 }  // namespace
 
 ProgDeviceWindow::ProgDeviceWindow(QWidget* mainWindow, Program& p) : QDialog(mainWindow), p_(p) {
-    (void)kHelpContext;
     const TextList& t = p.av.TxtList;
     setWindowTitle(QTxt(t, kTxtCaption));
     auto* layout = new QVBoxLayout(this);
@@ -69,7 +70,7 @@ ProgDeviceWindow::ProgDeviceWindow(QWidget* mainWindow, Program& p) : QDialog(ma
     functions_->setMenu(menu);
     bar->addWidget(functions_);
     auto* help = bar->addAction(QTxt(t, kTxtToolButtonBase + 1));
-    help->setVisible(false);
+    ConnectHelp(this, help, p.av, kHelpContext);
     QAction* exit = bar->addAction(QTxt(t, kTxtToolButtonBase + 2));
     connect(exit, &QAction::triggered, this, &ProgDeviceWindow::reject);
     layout->setMenuBar(bar);

@@ -12,12 +12,14 @@
 #include "core/foundation/conversions.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
 
-constexpr int kHelpContext = 5500;
+constexpr int kHelpContext = kHelpParameters;
 constexpr int kTxtCaption = 957;
 constexpr int kTxtStation = 1030;
 constexpr int kTxtReceiver = 1035;
@@ -32,6 +34,7 @@ constexpr int kTxtCycleTime = 1054;
 constexpr int kTxtStatusByte = 1056;
 constexpr int kTxtSave = 1058;
 constexpr int kTxtCancel = 677;
+constexpr int kTxtHelp = 678;
 
 QString OneDecimal(double v) {
     char buf[32];
@@ -56,7 +59,6 @@ double DecimalOf(const QLineEdit* e) {
 
 StationParamsDialog::StationParamsDialog(QWidget* mainWindow, const T_AllgVar& av, const StationBlock& block)
     : FormDialog(mainWindow, av.TxtList), av_(av), start_(StationParamsFromBlock(av, block)) {
-    (void)kHelpContext;
     const TextList& t = av.TxtList;
     setWindowTitle(QTxt(t, kTxtCaption));
     auto* grid = new QGridLayout;
@@ -106,8 +108,13 @@ StationParamsDialog::StationParamsDialog(QWidget* mainWindow, const T_AllgVar& a
     auto* cancel = new QPushButton;
     cancel->setObjectName("btnCancel");
     SetButtonText(cancel, t, kTxtCancel);
+    auto* help = new QPushButton;
+    help->setObjectName("btnHelp");
+    SetButtonText(help, t, kTxtHelp);
+    ConnectHelp(this, help, av_, kHelpContext);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     body()->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &StationParamsDialog::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

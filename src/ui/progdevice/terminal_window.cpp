@@ -14,12 +14,14 @@
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
 #include "ui/progdevice/window_place.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
 
-constexpr int kHelpContext = 5650;
+constexpr int kHelpContext = kHelpTerminal;
 constexpr int kTxtCaption = 187;
 constexpr int kTxtExit = 1252;
 constexpr int kTxtHelp = 678;
@@ -28,7 +30,6 @@ constexpr int kPollMs = 20;
 }  // namespace
 
 TerminalWindow::TerminalWindow(QWidget* mainWindow, Program& p) : QDialog(mainWindow), p_(p) {
-    (void)kHelpContext;
     const TextList& t = p.av.TxtList;
     setWindowTitle(QTxt(t, kTxtCaption));
     auto* layout = new QVBoxLayout(this);
@@ -43,7 +44,8 @@ TerminalWindow::TerminalWindow(QWidget* mainWindow, Program& p) : QDialog(mainWi
     buttons->addStretch();
     auto* help = new QPushButton;
     SetButtonText(help, t, kTxtHelp);
-    help->hide();
+    help->setAutoDefault(false);
+    ConnectHelp(this, help, p.av, kHelpContext);
     auto* exit = new QPushButton;
     exit->setObjectName("btnExit");
     SetButtonText(exit, t, kTxtExit);

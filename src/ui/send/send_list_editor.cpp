@@ -30,12 +30,14 @@
 #include "ui/send/send_editor_support.h"
 #include "ui/send/send_list_model.h"
 #include "ui/send/type_picker.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
 
-constexpr int kHelpContext = 5200;
+constexpr int kHelpContext = kHelpSendList;
 constexpr int kTextCaption = 1187;
 constexpr int kTextCaptionEnd = 1189;
 constexpr int kTextCut = 1159;
@@ -70,7 +72,6 @@ QLabel* Label(const TextList& t, int n, QLineEdit* e) {
 
 SendListEditor::SendListEditor(QWidget* mainWindow, Program& p, int slot)
     : FormDialog(mainWindow, p.av.TxtList), p_(p), slot_(slot) {
-    (void)kHelpContext;
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     EditorOpened(p_, 2);
@@ -184,10 +185,13 @@ void SendListEditor::build() {
     auto* btnSend = new QPushButton;
     btnOK_ = new QPushButton;
     auto* btnAbbr = new QPushButton;
+    auto* btnHelp = new QPushButton;
     SetButtonText(btnSend, t, 675);
     SetButtonText(btnOK_, t, 676);
     SetButtonText(btnAbbr, t, 677);
-    for (QPushButton* b : {btnSend, btnOK_, btnAbbr}) {
+    SetButtonText(btnHelp, t, 678);
+    ConnectHelp(this, btnHelp, p_.av, kHelpContext);
+    for (QPushButton* b : {btnSend, btnOK_, btnAbbr, btnHelp}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }

@@ -26,12 +26,14 @@
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
 #include "ui/send/send_editor_support.h"
+#include "core/app/help_contexts.h"
+#include "ui/help/help_window.h"
 
 namespace vt8::ui {
 
 namespace {
 
-constexpr int kHelpContext = 5100;
+constexpr int kHelpContext = kHelpSendTelegram;
 constexpr int kTextCaption = 1188;
 constexpr int kTextCaptionEnd = 1189;
 constexpr int kTextTypeLabel = 48;
@@ -68,7 +70,6 @@ QLabel* Label(const TextList& t, int n, QLineEdit* e) {
 
 SendTelegramEditor::SendTelegramEditor(QWidget* mainWindow, Program& p, int slot)
     : FormDialog(mainWindow, p.av.TxtList), p_(p), slot_(slot), openTick_(p.av.Tick + 3) {
-    (void)kHelpContext;
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     EditorOpened(p_, 1);
@@ -219,10 +220,13 @@ void SendTelegramEditor::build() {
     auto* btnSend = new QPushButton;
     auto* btnOK = new QPushButton;
     auto* btnAbbr = new QPushButton;
+    auto* btnHelp = new QPushButton;
     SetButtonText(btnSend, t, 675);
     SetButtonText(btnOK, t, 676);
     SetButtonText(btnAbbr, t, 677);
-    for (QPushButton* b : {btnSend, btnOK, btnAbbr}) {
+    SetButtonText(btnHelp, t, 678);
+    ConnectHelp(this, btnHelp, p_.av, kHelpContext);
+    for (QPushButton* b : {btnSend, btnOK, btnAbbr, btnHelp}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
