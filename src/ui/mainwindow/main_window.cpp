@@ -30,6 +30,7 @@
 #include "core/display/view_status_grid.h"
 #include "core/link/port_events.h"
 #include "core/link/port_io.h"
+#include "ui/help/help_window.h"
 #include "core/link/send_engine.h"
 #include "ui/common/qt_host.h"
 #include "ui/common/qt_text.h"
@@ -370,6 +371,8 @@ void MainWindow::reloadLanguage() {
     applyTexts();
     refreshActionCaptions();
     ShowViewKind(p_);
+    // An open help window follows, at the section it shows.
+    if (HelpWindow* help = CurrentHelpWindow(); help && help->isVisible()) help->open(p_.av, help->context());
 }
 
 }  // namespace vt8::ui

@@ -205,6 +205,14 @@ TEST_F(HelpKeysTest, F1AndTheHelpMenuFollowTheLanguage) {
         EXPECT_EQ(w->context(), kHelpContents);
         EXPECT_EQ(w->browser()->source().fragment(), "ctx110");
     }
+    // Switching the language while the help is open shows the same section in the other language.
+    ui::HelpWindow* w = ui::CurrentHelpWindow();
+    QTest::keyClick(W().view(), Qt::Key_F1);
+    ASSERT_TRUE(w->isVisible());
+    W().action("miUsa")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return w->file().endsWith("Vt8Help.html"); }));
+    EXPECT_EQ(w->context(), kHelpMainWindow);
+    EXPECT_EQ(ShownHeading(w, "The main window"), "The main window");
 }
 
 // The real program: only the help window, the heading printed.
