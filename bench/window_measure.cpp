@@ -3,17 +3,24 @@
 // the resident memory afterwards. bench/window_measure.sh runs it on a large
 // ring log.
 //   vantor8_window_measure LOG.lg8 [REPEATS]
+//   vantor8_window_measure --quiet-definitions FILE.se8
+// The second form writes send definitions for a quiet link: direct mode,
+// channels 1 and 2 on ports 1 and 2, no emulation and nothing to send.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/app/demo_setup.h"
+#include "core/app/language.h"
+#include "core/app/send_commands.h"
 #include "core/app/view_kind.h"
 #include "ui/app/desktop.h"
 #include "ui/mainwindow/main_window.h"
@@ -51,6 +58,21 @@ long StatusKb(const std::string& field) {
     return -1;
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+int WriteQuietDefinitions(const std::string& file) {
+    Program p;
+    p.av.ProgDir = std::string(VANTOR8_RUNTIME_DIR) + "/";
+    if (!LoadLanguage(p, 1)) return 1;
+    SetUpDemo(p);
+    for (T_ComVar* c : {&p.com1, &p.com2}) c->bp.fkt = 0;  // monitor only: no emulator
+    return SaveSendDefinitions(p, file) ? 0 : 1;
+}
+
 void RunEvents(int ms) {
     QElapsedTimer t;
     t.start();
@@ -64,6 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantor8_window_measure LOG.lg8 [REPEATS]\n");
         return 2;
     }
+    if (argc == 3 && std::string(argv[1]) == "--quiet-definitions") return WriteQuietDefinitions(argv[2]);
     const std::string log = std::filesystem::absolute(argv[1]).string();
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -96,25 +119,31 @@ int main(int argc, char** argv) {
         }
         std::printf("log view of %s: %zu lines shown, resident %ld kB\n", log.c_str(), w.area().lines.size(),
                     StatusKb("VmRSS"));
-        std::printf("%-22s %9s %9s   (ms from the key press to the end of the repaint, %d presses)\n", "key",
-                    "median", "max", repeats);
+        std::printf("%-22s %9s %9s %9s   (ms from the key press to the end of the repaint, %d presses;\n"
+                    "%-22s %9s %9s %9s    cpu: the program's own time, without waits for the machine)\n",
+                    "key", "median", "max", "cpu max", repeats, "", "", "", "");
         double worst = 0;
+        double worstCpu = 0;
         for (const Key& k : kKeys) {
             std::vector<double> ms;
+            double cpuMax = 0;
             for (int i = 0; i < repeats; ++i) {
                 QElapsedTimer t;
                 t.start();
+                const double cpu0 = ThreadCpuMs();
                 QKeyEvent press(QEvent::KeyPress, k.key, k.mods);
                 QApplication::sendEvent(w.view(), &press);
                 w.view()->repaint();
                 ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+                cpuMax = std::max(cpuMax, ThreadCpuMs() - cpu0);
                 QApplication::processEvents();
             }
             std::sort(ms.begin(), ms.end());
             worst = std::max(worst, ms.back());
-            std::printf("%-22s %9.2f %9.2f\n", k.name, ms[ms.size() / 2], ms.back());
+            worstCpu = std::max(worstCpu, cpuMax);
+            std::printf("%-22s %9.2f %9.2f %9.2f\n", k.name, ms[ms.size() / 2], ms.back(), cpuMax);
         }
-        std::printf("slowest key: %.2f ms (target 16 ms)\n", worst);
+        std::printf("slowest key: %.2f ms, %.2f ms of cpu (target 16 ms)\n", worst, worstCpu);
         std::printf("resident now %ld kB, peak %ld kB (target 61440 kB)\n", StatusKb("VmRSS"), StatusKb("VmHWM"));
         w.close();
         desktop.finish();

@@ -61,7 +61,8 @@ vlink=$!; pids+=("$vlink")
 for _ in $(seq 50); do grep -q '^end2:' "$tmp/vlink.out" && break; sleep 0.1; done
 end1=$(awk '/^end1:/ {print $2}' "$tmp/vlink.out")
 end2=$(awk '/^end2:/ {print $2}' "$tmp/vlink.out")
-VANTOR8_PORTS="1=$end1,2=$end2" "$bin/vantor8" online 2>"$tmp/quiet.err" &
+"$bin/vantor8_window_measure" --quiet-definitions "$tmp/Quiet.se8"
+VANTOR8_PORTS="1=$end1,2=$end2" "$bin/vantor8" "$tmp/Quiet.se8" online 2>"$tmp/quiet.err" &
 quiet=$!; pids+=("$quiet")
 cpu "online, quiet link" "$quiet"
 # Online means the port is open: the cable's end is among the program's files.
