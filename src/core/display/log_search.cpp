@@ -101,22 +101,28 @@ SearchState SearchStep(Program& p, LogSearch& s, int budget) {
     const ReaderPos viewPlace = ReaderTell(p);
     const TDateTime viewDtalt = p.ta.dtalt;
     ReaderRestore(p, s.pos);
-    for (int i = 0; i < budget && s.state == SearchState::Running; ++i) {
-        if (!Advance(p, s)) {
-            s.state = SearchState::NotFound;
-            break;
+    try {
+        for (int i = 0; i < budget && s.state == SearchState::Running; ++i) {
+            if (!Advance(p, s)) {
+                s.state = SearchState::NotFound;
+                break;
+            }
+            ++s.done;
+            const T_Telegramm te = ReaderEntry(p);
+            if (ReaderEntryPasses(p) && EntryMatches(p, s, te)) {
+                s.found = ReaderTell(p);
+                s.foundNr = te.nr;
+                s.state = SearchState::Found;
+            } else if (te.nr == s.startNr || s.done >= s.total) {
+                // Back where it began (or, should that entry have left the
+                // ring meanwhile, once round it).
+                s.state = SearchState::NotFound;
+            }
         }
-        ++s.done;
-        const T_Telegramm te = ReaderEntry(p);
-        if (ReaderEntryPasses(p) && EntryMatches(p, s, te)) {
-            s.found = ReaderTell(p);
-            s.foundNr = te.nr;
-            s.state = SearchState::Found;
-        } else if (te.nr == s.startNr || s.done >= s.total) {
-            // Back where it began (or, should that entry have left the ring
-            // meanwhile, once round it).
-            s.state = SearchState::NotFound;
-        }
+    } catch (const std::regex_error&) {
+        // An expression too complex for a line ends the search like one
+        // that does not compile.
+        s.state = SearchState::BadPattern;
     }
     s.pos = ReaderTell(p);
     ReaderRestore(p, viewPlace);

@@ -162,7 +162,7 @@ void FindBar::finish() {
     progress_->hide();
     cancel_->hide();
     if (search_.state != SearchState::Found) {
-        setStatus(kTextNotFound);
+        setStatus(search_.state == SearchState::BadPattern ? kTextBadRegex : kTextNotFound);
         return;
     }
     if (search_.wrapped) setStatus(search_.options.backward ? kTextWrappedToEnd : kTextWrappedToStart);
