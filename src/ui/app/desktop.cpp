@@ -1,7 +1,11 @@
 #include "ui/app/desktop.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +22,7 @@
 #include "platform/locale_language.h"
 #include "platform/paths.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/mainwindow/view_widget.h"
 
 namespace vt8::ui {
 
@@ -41,6 +46,45 @@ int UsageError(const char* message) {
     std::fprintf(stderr, "vantor8: %s (see vantor8 --help)\n", message);
     return kExitUsage;
 }
+
+// Measurements outside the program ask for these.
+constexpr const char* kDemoBaudVariable = "VANTOR8_DEMO_BAUD";
+constexpr const char* kFirstPaintVariable = "VANTOR8_FIRST_PAINT";
+
+// The demo's bit rate from the environment: a rate the channels offer, else 0.
+int32_t DemoBaudFromEnvironment() {
+    const char* v = std::getenv(kDemoBaudVariable);
+    if (!v) return 0;
+    const long baud = std::strtol(v, nullptr, 10);
+    for (long offered : {1200L, 2400L, 4800L, 9600L, 19200L, 38400L, 57600L, 115200L})
+        if (baud == offered) return static_cast<int32_t>(baud);
+    return 0;
+}
+
+// Writes the milliseconds from the start of main to the first paint of the
+// window's view to stderr, once, with the wall clock for a caller that
+// counts from the start of the process.
+class FirstPaintReport : public QObject {
+public:
+    explicit FirstPaintReport(const QElapsedTimer& sinceMain) : since_(sinceMain) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            // After this paint has ended, so that its own cost counts.
+            QMetaObject::invokeMethod(this, [this] {
+                std::fprintf(stderr, "vantor8: first paint after %lld ms (epoch ms %lld)\n",
+                             static_cast<long long>(since_.elapsed()),
+                             static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::fflush(stderr);
+            }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    const QElapsedTimer& since_;
+    bool done_ = false;
+};
 
 }  // namespace
 
@@ -85,6 +129,8 @@ bool Desktop::prepareDemo() {
 void Desktop::startDemo() {
     Program& p = *program_;
     SetUpDemo(p);
+    if (const int32_t baud = DemoBaudFromEnvironment())
+        for (T_ComVar* c : {&p.com1, &p.com2}) c->bp.baud = baud;
     EnumeratePorts(p);
     GoOnline(p);
     for (int n : kDemoStartTelegrams) StartSendTelegram(p, n);
@@ -133,6 +179,8 @@ void Desktop::loadPorts(const std::string& dataDir) {
 bool Desktop::finish() { return FinishProgram(*program_, storage_); }
 
 int RunDesktop(int argc, char** argv) {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     // --help and --version are answered without a display.
     bool textOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -211,6 +259,8 @@ int RunDesktop(int argc, char** argv) {
         case StartupResult::NoSlot: return 0;
         case StartupResult::Running: break;
     }
+    FirstPaintReport firstPaint(sinceMain);
+    if (std::getenv(kFirstPaintVariable)) desktop.window()->view()->installEventFilter(&firstPaint);
     desktop.show();
     const int code = QApplication::exec();
     desktop.finish();

@@ -398,6 +398,7 @@ void MainWindow::applyShortcuts() {
     // F8 toggles; the offline item shows the key as well but one action takes it.
     if (opt[0]) action("aGoOffl")->setShortcut(QKeySequence());
     if (opt[1]) action("aAusgOnl")->setShortcut(QKeySequence());
+    applyFindShortcuts();
 }
 
 void MainWindow::refreshActionCaptions() {
@@ -503,6 +504,7 @@ void MainWindow::refreshGridLayout() {
     grid_->setFixedSize(width, l.rows * (rowHeight + 1) + 1);
     for (const StatusGridCell& c : l.headings) grid_->setItem(c.row, c.col, new QTableWidgetItem(Q(c.text)));
     refreshGridCells(false);
+    fitGridColumns();
 }
 
 void MainWindow::refreshGridCells(bool countersOnly) {

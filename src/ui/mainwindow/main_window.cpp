@@ -59,6 +59,7 @@ MainWindow::MainWindow(Program& p, QtHost& host) : p_(p), host_(host) {
     buildMenus();
     buildToolBars();
     buildCentre();
+    buildFind();
     installHooks();
     host_.dialogParent = this;
     host_.noticePlace = [this] { return noticePlace(); };
@@ -83,6 +84,7 @@ MainWindow::MainWindow(Program& p, QtHost& host) : p_(p), host_(host) {
     });
     applyViewFont();
     applyTexts();
+    applyFindTexts();
     applyShortcuts();
 }
 
@@ -198,7 +200,10 @@ void MainWindow::layoutView() {
 
 void MainWindow::rebuild(int code, int pos) {
     layoutView();
-    const int32_t at = RebuildView(p_, area_, code, pos);
+    showRebuilt(RebuildView(p_, area_, code, pos));
+}
+
+void MainWindow::showRebuilt(int32_t at) {
     if (!p_.einst.ausgonl) {
         const QSignalBlocker quiet(scroll_);
         scroll_->setValue(at);
@@ -251,6 +256,25 @@ void MainWindow::syncPorts() {
             syncPorts();
         });
     }
+}
+
+// The cells show the view's fixed font, wider than the grid's own: a column
+// takes at least the width of its widest text, so that none is cut.
+void MainWindow::fitGridColumns() {
+    constexpr int kCellPadding = 10;
+    int width = 4;
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        int w = grid_->columnWidth(c);
+        for (int r = 0; r < grid_->rowCount(); ++r) {
+            const QTableWidgetItem* item = grid_->item(r, c);
+            if (!item) continue;
+            const QFont f = item->data(Qt::FontRole).isValid() ? item->font() : grid_->font();
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(item->text()) + kCellPadding);
+        }
+        grid_->setColumnWidth(c, w);
+        width += w;
+    }
+    grid_->setFixedWidth(width);
 }
 
 QPoint MainWindow::noticePlace() const {
@@ -369,6 +393,7 @@ void MainWindow::reloadLanguage() {
     if (!LoadLanguage(p_, p_.einst.sprache)) return;
     RecentFilesToSettings(p_);
     applyTexts();
+    applyFindTexts();
     refreshActionCaptions();
     ShowViewKind(p_);
     // An open help window follows, at the section it shows.

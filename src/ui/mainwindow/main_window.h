@@ -11,6 +11,7 @@
 
 #include "core/app/program.h"
 #include "core/display/view_area.h"
+#include "core/log/log_reader.h"
 
 class QAction;
 class QMenu;
@@ -22,6 +23,7 @@ class QToolButton;
 
 namespace vt8::ui {
 
+class FindBar;
 class QtHost;
 class StatusPanels;
 class ViewWidget;
@@ -63,6 +65,9 @@ public:
     QString shownText() const;
     // One tick of the engine, as the timer runs it.
     void tick();
+    // The log view with that entry as its first one.
+    void showLogEntry(const ReaderPos& at);
+    FindBar* findBar() const { return find_; }
 
     // Asks for a file with the file dialog set up from catalogue text n
     // (title n, extension and filter after it); empty when cancelled.
@@ -79,12 +84,18 @@ private:
     void buildToolBars();
     void buildCentre();
     void installHooks();
+    void buildFind();
+    void openFind();
+    void applyFindTexts();
+    void applyFindShortcuts();
+    void showRebuilt(int32_t at);
     QAction* makeAction(const QString& name, std::function<void()> run);
     void refreshViewState();
     void refreshActionCaptions();
     void refreshRecentFiles();
     void refreshGridLayout();
     void refreshGridCells(bool countersOnly);
+    void fitGridColumns();
     void refreshVisibility();
     void rebuild(int code, int pos);
     void layoutView();
@@ -119,6 +130,7 @@ private:
     ViewWidget* view_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     StatusPanels* panels_ = nullptr;
+    FindBar* find_ = nullptr;
     QMenu* popup_ = nullptr;
     std::vector<QAction*> recentActions_;
 };

@@ -1,0 +1,150 @@
+// Find in the log view: direction and wrap, plain text and regular
+// expressions, the output filter, a search in steps, and the entry found at
+// the top of the view.
+#include "core/display/log_search.h"
+
+#include <gtest/gtest.h>
+
+#include "core/display/view_rebuild.h"
+#include "view_fixture.h"
+
+namespace vt8 {
+namespace {
+
+using viewtest::ShownNumbers;
+
+class LogSearchTest : public viewtest::ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        LayoutView(*p, v, 10, 0, 0, 206);
+        ReaderOpen(*p);
+    }
+    // Runs a search from the view's first entry to its end; the entry found
+    // (numbered as the view shows it) is put at the top of the view.
+    int Find(const std::string& pattern, SearchOptions o = {}) {
+        if (!SearchStart(*p, s, pattern, o)) return 0;
+        while (SearchStep(*p, s, 7) == SearchState::Running) {}
+        if (s.state != SearchState::Found) return 0;
+        ShowEntryAtTop(*p, v, s.found);
+        return static_cast<int>(s.foundNr - p->log.st.firstNr + 1);
+    }
+    // The reader was opened on the empty log: the first rebuild goes to the end.
+    void Home() {
+        RebuildView(*p, v, kViewEnd, kNoThumb);
+        RebuildView(*p, v, kViewHome, kNoThumb);
+    }
+    int Top() const { return ShownNumbers(v).empty() ? 0 : ShownNumbers(v).front(); }
+    LogSearch s;
+};
+
+// Entries i = 0.. are stamped 08:00:0i: the time finds entry i + 1.
+TEST_F(LogSearchTest, ForwardAndBackWrapRoundTheLogOnce) {
+    Add(40);
+    Home();
+    const SearchOptions regex{.regex = true};
+    const SearchOptions back{.regex = true, .backward = true};
+    struct Step {
+        SearchOptions o;
+        int found;
+        bool wrapped;
+    };
+    const Step steps[] = {{regex, 3, false}, {regex, 31, false}, {regex, 3, true},
+                          {back, 31, true},  {back, 3, false}};
+    for (const Step& st : steps) {
+        EXPECT_EQ(Find("08:00:(02|30),", st.o), st.found);
+        EXPECT_EQ(Top(), st.found);
+        EXPECT_EQ(s.wrapped, st.wrapped) << st.found;
+    }
+    // The only match is the entry the search starts from: found last, after the wrap.
+    EXPECT_EQ(Find("08:00:02,"), 3);
+    EXPECT_EQ(Find("08:00:02,"), 3);
+    EXPECT_TRUE(s.wrapped);
+    EXPECT_EQ(s.done, 40);
+}
+
+TEST_F(LogSearchTest, PlainTextRegexAndCase) {
+    Add(10);
+    Home();
+    struct Case {
+        const char* pattern;
+        SearchOptions o;
+        int found;
+    };
+    const Case cases[] = {
+        {"OK", {}, 2},                                   // the status text "ok", any case
+        {"OK", {.matchCase = true}, 0},
+        {"08:00:0[5-6]", {}, 0},                         // plain text: brackets are characters
+        {"08:00:0[5-6]", {.regex = true}, 6},
+        {"^ +7 ", {.regex = true}, 7},                   // anchored at a line's start
+        {"O.", {.regex = true}, 8},
+        {"O.", {.regex = true, .matchCase = true}, 0},
+        {"d=", {}, 0},  // entries are matched as the top of the view shows them: no time difference
+    };
+    for (const Case& c : cases) {
+        const int before = Top();
+        const int found = Find(c.pattern, c.o);
+        EXPECT_EQ(found, c.found) << c.pattern;
+        if (found == 0) {
+            EXPECT_EQ(s.state, SearchState::NotFound) << c.pattern;
+            EXPECT_EQ(Top(), before) << c.pattern;
+        }
+    }
+}
+
+TEST_F(LogSearchTest, BadPatternsAndNothingToSearch) {
+    LogSearch empty;
+    EXPECT_FALSE(SearchStart(*p, empty, "ok", {}));  // an empty log
+    EXPECT_EQ(empty.state, SearchState::NotFound);
+    Add(3);
+    Home();
+    for (const char* bad : {"([", "*", "a{2,1}"}) {
+        EXPECT_FALSE(SearchStart(*p, s, bad, {.regex = true})) << bad;
+        EXPECT_EQ(s.state, SearchState::BadPattern) << bad;
+        EXPECT_EQ(SearchStep(*p, s, 10), SearchState::BadPattern);
+    }
+    EXPECT_FALSE(SearchStart(*p, s, "", {}));
+    EXPECT_EQ(Find("*"), 0);  // plain text: no pattern syntax at all
+}
+
+TEST_F(LogSearchTest, OnlyEntriesTheOutputFilterPasses) {
+    Add(10, true);  // E1 and S1 in turn: entries 2, 4, ... are S1
+    FilterS1();
+    Home();
+    EXPECT_EQ(Top(), 2);
+    EXPECT_EQ(Find("08:00:02,"), 0);
+    EXPECT_EQ(Find("08:00:03,"), 4);
+    EXPECT_EQ(Find("08:00:0", {.backward = true}), 2);
+}
+
+// A search over many pages, a few entries per step: the view keeps its
+// place between steps and a search given up leaves everything as it was.
+TEST_F(LogSearchTest, StepsOverALargeLogAndCancel) {
+    Add(3000);
+    RebuildView(*p, v, kViewEnd, kNoThumb);
+    const int top = Top();
+    const std::vector<ViewLine> shown = v.lines;
+    ASSERT_TRUE(SearchStart(*p, s, "no such text", {}));
+    EXPECT_EQ(SearchStep(*p, s, 300), SearchState::Running);
+    EXPECT_EQ(s.done, 300);
+    EXPECT_EQ(SearchPercent(s), 10);
+    EXPECT_TRUE(s.wrapped);  // from near the end round to the start
+    RebuildView(*p, v, kViewRedraw, kNoThumb);
+    EXPECT_EQ(Top(), top);
+    EXPECT_EQ(v.lines.size(), shown.size());
+    // Given up half-way: nothing to undo, the view stays.
+    for (int i = 0; i < 4; ++i) SearchStep(*p, s, 300);
+    EXPECT_EQ(SearchPercent(s), 50);
+    RebuildView(*p, v, kViewRedraw, kNoThumb);
+    EXPECT_EQ(Top(), top);
+    // Run to the end: every entry looked at once.
+    while (SearchStep(*p, s, 1000) == SearchState::Running) {}
+    EXPECT_EQ(s.state, SearchState::NotFound);
+    EXPECT_EQ(s.done, 3000);
+    // Found far back over page boundaries, shown at the top.
+    EXPECT_EQ(Find("08:00:05,", {.backward = true}), 6);
+    EXPECT_EQ(Top(), 6);
+}
+
+}  // namespace
+}  // namespace vt8
