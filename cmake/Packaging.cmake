@@ -89,14 +89,14 @@ set(CPACK_PACKAGE_VENDOR "Vantor8 Developers")
 set(CPACK_PACKAGE_CONTACT ${VANTOR8_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "commission and test 8-FW telecontrol links")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "commission and test 8-FW telecontrol links
- Vantor8 monitors, records and sends the telegrams of 8-FW telecontrol
- links over serial ports: the desktop program vantor8 and the command line
- vantor8-cli, which records a link unattended, exports logs, and offers a
- virtual null-modem cable and simulated line and station interfaces.
- .
- To open serial ports a user must be in the group dialout
- (sudo adduser USER dialout, then log in again).")
+# The synopsis is the summary above; CPack indents each line of this one.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vantor8 monitors, records and sends the telegrams of 8-FW telecontrol
+links over serial ports: the desktop program vantor8 and the command line
+vantor8-cli, which records a link unattended, exports logs, and offers a
+virtual null-modem cable and simulated line and station interfaces.
+
+To open serial ports a user must be in the group dialout
+(sudo adduser USER dialout, then log in again).")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

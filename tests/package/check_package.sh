@@ -5,6 +5,7 @@
 #
 # It builds a Release tree of its own (minutes), so it runs only when
 # VANTOR8_PACKAGE_TEST=1 (scripts/test's package stage); else it is skipped.
+# VANTOR8_PACKAGE_DEB=FILE checks that package instead of building one.
 set -uo pipefail
 if [ "${VANTOR8_PACKAGE_TEST:-0}" != 1 ]; then
   echo "skipped: set VANTOR8_PACKAGE_TEST=1 to build and check the package"
@@ -15,7 +16,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-deb=$("$top/scripts/package" | tail -n 1)
+deb=${VANTOR8_PACKAGE_DEB:-$("$top/scripts/package" | tail -n 1)}
 if [ ! -f "$deb" ]; then
   echo "FAIL: scripts/package printed no package ('$deb')"
   exit 1
