@@ -20,7 +20,7 @@ endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/catalogue/Vt8Text.ger ${CMAKE_SOURCE_DIR}/catalogue/Vt8Text.usa
         DESTINATION ${VANTOR8_DATA_INSTALL_DIR})
-file(GLOB VANTOR8_HELP_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+file(GLOB VANTOR8_HELP_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
 if(VANTOR8_HELP_FILES)
   install(FILES ${VANTOR8_HELP_FILES} DESTINATION ${VANTOR8_DATA_INSTALL_DIR})
 endif()
@@ -57,14 +57,15 @@ if(TARGET vantor8)
   endif()
 endif()
 
-# Manual pages from each program's --help; the desktop program needs no display for it.
+# Manual pages from each program's --help: the desktop program needs no display for it, and
+# in a sanitizer build a leak report at exit must not fail the page.
 find_program(VANTOR8_HELP2MAN help2man)
 if(VANTOR8_HELP2MAN)
   set(pages)
   macro(vantor8_manpage target description)
     set(page ${VANTOR8_DOC_BUILD_DIR}/${target}.1.gz)
     add_custom_command(OUTPUT ${page}
-      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
               ${VANTOR8_PACKAGING_DIR}/make-manpage $<TARGET_FILE:${target}> "${description}"
               ${VANTOR8_PACKAGING_DIR}/vantor8.h2m ${page}
       DEPENDS ${target} ${VANTOR8_PACKAGING_DIR}/make-manpage ${VANTOR8_PACKAGING_DIR}/vantor8.h2m
