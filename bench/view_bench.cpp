@@ -11,6 +11,7 @@
 #include "core/log/filter.h"
 #include "core/log/log_file.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 
 namespace vt8::bench {
 namespace {
@@ -28,11 +29,11 @@ struct Ring {
         p = MakeProgram(host, 2, dir / "");
         p->ap.maxlog = maxlog;
         if (OpenLog(*p, path, false) != LogOpenStatus::Opened) throw std::runtime_error("cannot open " + path);
-        ReaderOpen(*p);
+        OpenLogReader(*p, p->reader);
         // A window of about 58 lines of 16 pixels.
         LayoutView(*p, v, 16, 60, 0, 1000);
         RebuildView(*p, v, kViewRedraw, kScrollRange / 2);
-        middle = ReaderTell(*p);
+        middle = ReaderTell(p->reader);
     }
 };
 
@@ -73,12 +74,12 @@ void Navigate(benchmark::State& state, int32_t maxlog, bool filter, Move move) {
     SetFilter(p, filter);
     for (auto _ : state) {
         state.PauseTiming();
-        ReaderRestore(p, ring.middle);
+        ReaderRestore(p.reader, ring.middle);
         state.ResumeTiming();
         benchmark::DoNotOptimize(RebuildView(p, ring.v, move.code, move.pos));
     }
     if (ring.v.lines.size() < 3) state.SkipWithError("the view is empty");
-    state.counters["entries_M"] = static_cast<double>(LogEntryCount(p)) / 1e6;
+    state.counters["entries_M"] = static_cast<double>(LogEntryCount(p.log)) / 1e6;
 }
 
 const bool registered = [] {

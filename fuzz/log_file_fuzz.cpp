@@ -12,6 +12,7 @@
 #include "core/app/program.h"
 #include "core/log/log_file.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 #include "core/log/log_store.h"
 #include "fuzz_support.h"
 
@@ -24,15 +25,15 @@ namespace {
 constexpr int kStepCap = 5000;
 
 void Walk(Program& p) {
-    ReaderToFirst(p);
-    for (int i = 0; i < kStepCap && ReaderNext(p); ++i) ReaderEntry(p);
-    for (int i = 0; i < kStepCap && ReaderPrev(p); ++i) ReaderEntry(p);
-    ReaderToLast(p);
-    for (int i = 0; i < kStepCap && ReaderPrevPassing(p); ++i) ReaderEntryPasses(p);
-    for (int i = 0; i < kStepCap && ReaderNextPassing(p); ++i) ReaderEntryPasses(p);
-    ReaderMove(p, -20);
-    ReaderMove(p, 6000);
-    LogEntryCount(p);
+    ReaderToFirst(p.reader);
+    for (int i = 0; i < kStepCap && ReaderNext(p.reader); ++i) ReaderEntry(p.reader);
+    for (int i = 0; i < kStepCap && ReaderPrev(p.reader); ++i) ReaderEntry(p.reader);
+    ReaderToLast(p.reader);
+    for (int i = 0; i < kStepCap && ReaderPrevPassing(p.reader); ++i) ReaderEntryPasses(p.reader);
+    for (int i = 0; i < kStepCap && ReaderNextPassing(p.reader); ++i) ReaderEntryPasses(p.reader);
+    ReaderMove(p.reader, -20);
+    ReaderMove(p.reader, 6000);
+    LogEntryCount(p.log);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const LogOpenStatus status = OpenLog(*p, path, (flags & 2) != 0);
     if (status == LogOpenStatus::Refused) return 0;
     p->ap.aflt.aktiv = flags & 1;
-    ReaderOpen(*p);
+    OpenLogReader(*p, p->reader);
     Walk(*p);
     // The log goes on: entries on top of what was found, which can wrap the ring.
     T_Telegramm te{};

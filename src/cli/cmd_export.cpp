@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/entry_output.h"
@@ -15,9 +17,11 @@
 #include "cli/pcap_export.h"
 #include "cli/stop_signal.h"
 #include "core/foundation/text_encoding.h"
+#include "core/log/export_batch.h"
 #include "core/log/log_export.h"
 #include "core/log/log_io.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 #include "platform/locale_language.h"
 
 namespace vt8::cli {
@@ -75,6 +79,73 @@ int ExportResultCode(ExportResult r, const std::string& target) {
     return kExitFailure;
 }
 
+// A text or log file written by the export's steps; stops at the next step
+// once a stop is requested.
+struct StepsDone {
+    ExportResult result = ExportResult::CannotCreate;
+    int64_t missed = 0;  // entries the walk could not read
+};
+StepsDone WriteThroughSteps(Program& p, const std::string& name, OutputKind kind,
+                            const std::atomic<bool>& stop) {
+    ExportRun run;
+    if (!ExportStart(p, run, name, kind)) return {run.result, 0};
+    while (ExportStep(p, run))
+        if (stop) run.cancel = true;
+    const int64_t missed = ReaderEntriesMissed(run.rd);
+    return {ExportFinish(p, run), missed};
+}
+
+// The frames as a pcap capture, written in parts as it is built: a capture of
+// a large log need not fit in memory.
+bool WritePcapFile(const std::string& file, LogReader& r, const std::atomic<bool>& stop) {
+    constexpr size_t kPcapPart = 256 * 1024;
+    return ReplaceFile(file, [&](int fd) {
+        PcapBuilder b;
+        off_t at = 0;
+        auto writeOut = [&] {
+            const std::string part = b.takeBytes();
+            if (!WriteAllAt(fd, part.data(), part.size(), at)) return false;
+            at += static_cast<off_t>(part.size());
+            return true;
+        };
+        bool ok = true;
+        ForEachPassingEntry(r, [&](const T_Telegramm& te) {
+            b.add(te);
+            if (b.bytes().size() >= kPcapPart) ok = writeOut();
+            return ok && !stop.load();
+        });
+        return ok && !stop.load() && writeOut();
+    });
+}
+
+// One JSON object per passing entry, formatted in batches on both cores;
+// false when writing failed.
+bool WriteJsonLines(Program& p, LogReader& r, FILE* out, const std::atomic<bool>& stop) {
+    constexpr size_t kBatch = 4096;
+    const std::unique_ptr<Program> helper = std::thread::hardware_concurrency() > 1 ? FormattingCopy(p) : nullptr;
+    const int32_t oldestNr = p.log.st.firstNr;
+    std::vector<T_Telegramm> batch;
+    BatchText text;
+    auto writeBatch = [&] {
+        FormatBatch(p, helper.get(), batch,
+                    [&](Program& q, T_TeleAusgabe& ta, size_t i, std::string& o) {
+                        AppendEntryJson(o, q, ta, batch[i], oldestNr);
+                        o += '\n';
+                    },
+                    text);
+        batch.clear();
+        return std::fwrite(text.text.data(), 1, text.text.size(), out) == text.text.size();
+    };
+    bool ok = true;
+    ForEachPassingEntry(r, [&](const T_Telegramm& te) {
+        batch.push_back(te);
+        if (batch.size() >= kBatch) ok = writeBatch();
+        return ok && !stop.load();
+    });
+    if (ok && !batch.empty()) ok = writeBatch();
+    return std::fflush(out) == 0 && ok && !std::ferror(out);
+}
+
 }  // namespace
 
 int RunExport(const Args& args) {
@@ -115,77 +186,68 @@ int RunExport(const Args& args) {
     if (!filterFile.empty())
         if (const int code = LoadOutputFilter("export", filterFile, filter)) return code;
 
-    CliHost host;
-    LogSource src = OpenLogForReading("export", host, log, language);
-    if (!src.program) return src.exitCode;
-    Program& p = *src.program;
-    if (!filterFile.empty()) UseOutputFilter(p, filter);
-    ApplyOutputChoice(p, output);
+    LogSource src;
+    if (!OpenLogSource("export", log, src)) return src.exitCode;
 
     CatchStopSignals();
     std::atomic<bool>& stopRequested = StopRequested();
     // What could be read is written; entries that could not be are counted
     // and make the run fail.
-    auto finish = [&](int code) {
+    auto finish = [&](int code, int64_t missed, bool readErrors) {
         if (code != kExitOk) return code;
         if (stopRequested) return Fail("export", "interrupted");
-        const int64_t missed = ReaderEntriesMissed(p);
         if (missed > 0)
             return Fail("export", log + ": " + std::to_string(missed) +
                                       " entries cannot be read and were skipped");
-        return host.errorNotices > 0 ? kExitFailure : kExitOk;
+        return readErrors ? kExitFailure : kExitOk;
     };
-    ExportOptions eo;
-    eo.progress = [&stopRequested](int) { return !stopRequested.load(); };
 
     if (!pcap.empty()) {
-        // Written in parts as it is built: a capture of a large log need not fit in memory.
-        constexpr size_t kPcapPart = 64 * 1024;
-        const bool written = ReplaceFile(pcap, [&](int fd) {
-            PcapBuilder b;
-            off_t at = 0;
-            auto writeOut = [&] {
-                const std::string part = b.takeBytes();
-                if (!WriteAllAt(fd, part.data(), part.size(), at)) return false;
-                at += static_cast<off_t>(part.size());
-                return true;
-            };
-            bool ok = true;
-            ForEachPassingEntry(p, [&](const T_Telegramm& te) {
-                b.add(te);
-                if (b.bytes().size() >= kPcapPart) ok = writeOut();
-                return ok && !stopRequested.load();
-            });
-            return ok && !stopRequested.load() && writeOut();
-        });
+        // Frames only: no catalogue text is needed. The output filter is the
+        // filter file's, else the one the log was recorded with.
+        T_Filter outputFilter = src.stored.ap.aflt;
+        if (!filterFile.empty()) UseOutputFilter(outputFilter, filter);
+        LogReader r;
+        OpenSourceReader("export", src, r, &outputFilter);
+        const bool written = WritePcapFile(pcap, r, stopRequested);
         if (stopRequested) return Fail("export", "interrupted; " + pcap + " not written");
         if (!written) return Fail("export", pcap + ": cannot be written");
-        return finish(kExitOk);
+        return finish(kExitOk, ReaderEntriesMissed(r), src.readErrors > 0);
     }
+
+    CliHost host;
+    int startCode = kExitFailure;
+    const std::unique_ptr<Program> program = StartEngineOnLog("export", host, src, language, startCode);
+    if (!program) return startCode;
+    Program& p = *program;
+    if (!filterFile.empty()) UseOutputFilter(p.ap.aflt, filter);
+    ApplyOutputChoice(p, output);
+
     if (output.json) {
-        EntryPrinter printer(p, output, stdout);
-        ForEachPassingEntry(p, [&](const T_Telegramm& te) {
-            printer.print(te, p.log.st.firstNr);
-            return !stopRequested.load() && !std::ferror(stdout);
-        });
-        const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
-        return failed ? Fail("export", "writing the output failed") : finish(kExitOk);
+        LogReader r;
+        OpenLogReader(p, r);
+        const bool ok = WriteJsonLines(p, r, stdout, stopRequested);
+        return ok ? finish(kExitOk, ReaderEntriesMissed(r), host.errorNotices > 0)
+                  : Fail("export", "writing the output failed");
     }
-    if (!lg8.empty())
-        return finish(ExportResultCode(WriteLogTo(p, fs::absolute(lg8).string(), OutputKind::LogFile, eo), lg8));
-    if (!out.empty())
-        return finish(ExportResultCode(WriteLogTo(p, fs::absolute(out).string(), OutputKind::TextFile, eo), out));
+    auto written = [&](const std::string& name, OutputKind kind, const std::string& target) {
+        const StepsDone d = WriteThroughSteps(p, name, kind, stopRequested);
+        return finish(ExportResultCode(d.result, target), d.missed, host.errorNotices > 0);
+    };
+    if (!lg8.empty()) return written(fs::absolute(lg8).string(), OutputKind::LogFile, lg8);
+    if (!out.empty()) return written(fs::absolute(out).string(), OutputKind::TextFile, out);
 
     // Standard output: the exported text from a private temporary folder.
     std::string folder = (fs::temp_directory_path() / "vantor8-export-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return Fail("export", "cannot make a temporary folder");
     const std::string text = folder + "/export.txt";
-    const int code = ExportResultCode(WriteLogTo(p, text, OutputKind::TextFile, eo), "the text");
+    const StepsDone d = WriteThroughSteps(p, text, OutputKind::TextFile, stopRequested);
+    const int code = ExportResultCode(d.result, "the text");
     const bool copied = code == kExitOk && CopyTextToStdout(text);
     std::error_code ec;
     fs::remove_all(folder, ec);
     if (code != kExitOk) return code;
-    return copied ? finish(kExitOk) : Fail("export", "writing the output failed");
+    return copied ? finish(kExitOk, d.missed, host.errorNotices > 0) : Fail("export", "writing the output failed");
 }
 
 }  // namespace vt8::cli

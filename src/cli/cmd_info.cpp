@@ -12,7 +12,6 @@
 #include "cli/options.h"
 #include "core/log/log_format.h"
 #include "core/log/log_reader.h"
-#include "platform/locale_language.h"
 
 namespace vt8::cli {
 
@@ -34,10 +33,8 @@ std::string Stamp(TDateTime dt) {
 }
 
 int Info(const std::string& file, bool heading) {
-    CliHost host;
-    LogSource src = OpenLogForReading("info", host, file, platform::DefaultLanguage());
-    if (!src.program) return src.exitCode;
-    Program& p = *src.program;
+    LogSource src;
+    if (!OpenLogSource("info", file, src)) return src.exitCode;
     int32_t head[4] = {};
     struct stat fileStat {};
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -47,21 +44,22 @@ int Info(const std::string& file, bool heading) {
     if (!read) return Fail("info", file + ": cannot be read");
 
     // Every entry is walked, so that what is said below is what can be read.
-    ReaderOpen(p);
-    ReaderToFirst(p);
-    if (ReaderEntry(p).lga == 0) ReaderNext(p);
-    const T_Telegramm first = ReaderEntry(p);
-    while (ReaderNext(p)) {
+    LogReader r;
+    OpenSourceReader("info", src, r, nullptr);
+    ReaderToFirst(r);
+    if (ReaderEntry(r).lga == 0) ReaderNext(r);
+    const T_Telegramm first = ReaderEntry(r);
+    while (ReaderNext(r)) {
     }
-    const T_Telegramm last = ReaderEntry(p);
-    const int64_t missed = ReaderEntriesMissed(p);
+    const T_Telegramm last = ReaderEntry(r);
+    const int64_t missed = ReaderEntriesMissed(r);
 
-    const T_LogState& st = p.log.st;
+    const T_LogState& st = src.store.st;
     const int32_t inUse = (st.writePage - st.oldestPage + st.pageCount) % st.pageCount + 1;
     // A log closed properly says how long it is; a copy cut short is not.
     const bool cutShort = head[2] == kLogClosed && fileStat.st_size < head[1];
     if (heading) std::printf("%s:\n", file.c_str());
-    std::printf("file: %s\n", p.av.dtlog.c_str());
+    std::printf("file: %s\n", src.path.c_str());
     if (cutShort)
         std::printf("closed properly: no, the file is shorter than its header says (%lld of %d bytes)\n",
                     static_cast<long long>(fileStat.st_size), head[1]);
@@ -70,11 +68,11 @@ int Info(const std::string& file, bool heading) {
                     src.status == LogOpenStatus::Opened ? "yes" : "no (entries recovered from the pages)");
     std::printf("header size field: %d\nheader state field: %d\n", head[1], head[2]);
     std::printf("file size: %lld\n", static_cast<long long>(fileStat.st_size));
-    std::printf("protocol mode: %d\n", p.ap.prot);
-    std::printf("ports: channel 1 COM %d, channel 2 COM %d\n", p.com1.bp.cnr, p.com2.bp.cnr);
+    std::printf("protocol mode: %d\n", src.stored.ap.prot);
+    std::printf("ports: channel 1 COM %d, channel 2 COM %d\n", src.stored.bp[0].cnr, src.stored.bp[1].cnr);
     std::printf("pages: %d\npages in use: %d\noldest page: %d\nwrite page: %d\n", st.pageCount, inUse,
                 st.oldestPage, st.writePage);
-    std::printf("entries: %lld\n", static_cast<long long>(LogEntryCount(p)));
+    std::printf("entries: %lld\n", static_cast<long long>(LogEntryCount(src.store)));
     if (missed > 0) std::printf("entries that cannot be read: %lld\n", static_cast<long long>(missed));
     std::printf("first number: %d\nlast number: %d\n", st.firstNr, st.lastNr);
     std::printf("first time: %s\nlast time: %s\n", first.lga ? Stamp(first.dt).c_str() : "-",
@@ -85,7 +83,7 @@ int Info(const std::string& file, bool heading) {
     if (cutShort) return Fail("info", file + ": the file is shorter than its header says");
     if (missed > 0)
         return Fail("info", file + ": " + std::to_string(missed) + " of its entries cannot be read");
-    if (host.errorNotices > 0) return kExitFailure;
+    if (src.readErrors > 0) return kExitFailure;
     return kExitOk;
 }
 

@@ -46,10 +46,10 @@ int LoadOutputFilter(const char* command, const std::string& file, T_Filter& fil
     return kExitFailure;
 }
 
-void UseOutputFilter(Program& p, const T_Filter& filter) {
-    p.ap.aflt = filter;
-    p.ap.aflt.aktiv = 1;
-    NormaliseFilter(p.ap.aflt);
+void UseOutputFilter(T_Filter& outputFilter, const T_Filter& filter) {
+    outputFilter = filter;
+    outputFilter.aktiv = 1;
+    NormaliseFilter(outputFilter);
 }
 
 std::vector<std::string> EntryLines(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr) {
@@ -59,31 +59,43 @@ std::vector<std::string> EntryLines(Program& p, T_TeleAusgabe& ta, const T_Teleg
     return lines;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    size_t plain = 0;  // start of the run of characters taken as they are
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const size_t n = Utf8Length(text, i);
-        if (n == 0) {
-            out += "\\ufffd";
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
             ++i;
             continue;
         }
-        if (c == '"') out += "\\\"";
+        const size_t n = c < 0x80 ? 1 : Utf8Length(text, i);
+        if (n > 1) {
+            i += n;
+            continue;
+        }
+        out.append(text, plain, i - plain);
+        if (n == 0) out += "\\ufffd";
+        else if (c == '"') out += "\\\"";
         else if (c == '\\') out += "\\\\";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
         else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7F) {
+        else {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out += buf;
-        } else {
-            out.append(text, i, n);
         }
-        i += n;
+        ++i;
+        plain = i;
     }
-    return out + "\"";
+    out.append(text, plain, text.size() - plain);
+    out += '"';
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
 }
 
 std::string TimeStampText(TDateTime dt) {
@@ -97,28 +109,63 @@ std::string TimeStampText(TDateTime dt) {
     return buf;
 }
 
-std::string EntryJson(const Program& p, const T_Telegramm& te, int32_t oldestNr,
-                      const std::vector<std::string>& lines) {
-    std::string hex;
+void AppendEntryJsonHead(std::string& j, const Program& p, const T_Telegramm& te, int32_t oldestNr) {
+    static const char kHex[] = "0123456789ABCDEF";
+    auto number = [&j](const char* key, int64_t v) {
+        j += key;
+        j += std::to_string(v);
+    };
+    number("{\"nr\":", te.nr);
+    number(",\"shown_nr\":", static_cast<int64_t>(te.nr) - oldestNr + 1);
+    const std::string time = TimeStampText(te.dt);
+    j += ",\"time\":";
+    if (time.empty()) j += "null";
+    else AppendJsonString(j, time);
+    number(",\"dir\":", te.ek);
+    j += ",\"dir_name\":";
+    AppendJsonString(j, DirectionName(te.ek));
+    number(",\"kind\":", te.ta);
+    number(",\"stat\":", te.stat);
+    j += ",\"status\":";
+    AppendJsonString(j, StatusText(p, te));
+    j += ",\"sound\":";
+    j += te.stat == kStatSound ? "true" : "false";
+    number(",\"station\":", te.st);
+    number(",\"sl\":", te.sl);
+    number(",\"da\":", te.da);
+    number(",\"tnr\":", te.tnr);
+    number(",\"lg\":", te.lg);
+    j += ",\"bytes\":\"";
     const int count = std::clamp<int>(te.lg, 0, static_cast<int>(sizeof te.b));
     for (int i = 0; i < count; ++i) {
-        char buf[4];
-        std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", te.b[i]);
-        hex += buf;
+        if (i) j += ' ';
+        j += kHex[te.b[i] >> 4];
+        j += kHex[te.b[i] & 15];
     }
-    const std::string time = TimeStampText(te.dt);
-    std::string j = "{\"nr\":" + std::to_string(te.nr) +
-                    ",\"shown_nr\":" + std::to_string(static_cast<int64_t>(te.nr) - oldestNr + 1) +
-                    ",\"time\":" + (time.empty() ? std::string("null") : JsonString(time)) +
-                    ",\"dir\":" + std::to_string(te.ek) + ",\"dir_name\":" + JsonString(DirectionName(te.ek)) +
-                    ",\"kind\":" + std::to_string(te.ta) + ",\"stat\":" + std::to_string(te.stat) +
-                    ",\"status\":" + JsonString(StatusText(p, te)) + ",\"sound\":" +
-                    (te.stat == kStatSound ? "true" : "false") + ",\"station\":" + std::to_string(te.st) +
-                    ",\"sl\":" + std::to_string(te.sl) + ",\"da\":" + std::to_string(te.da) +
-                    ",\"tnr\":" + std::to_string(te.tnr) + ",\"lg\":" + std::to_string(te.lg) +
-                    ",\"bytes\":" + JsonString(hex) + ",\"lines\":[";
-    for (size_t i = 0; i < lines.size(); ++i) j += (i ? "," : "") + JsonString(lines[i]);
+    j += "\",\"lines\":[";
+}
+
+std::string EntryJson(const Program& p, const T_Telegramm& te, int32_t oldestNr,
+                      const std::vector<std::string>& lines) {
+    std::string j;
+    AppendEntryJsonHead(j, p, te, oldestNr);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) j += ',';
+        AppendJsonString(j, lines[i]);
+    }
     return j + "]}";
+}
+
+void AppendEntryJson(std::string& out, Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr) {
+    AppendEntryJsonHead(out, p, te, oldestNr);
+    PrepareTelOutput(p, ta, te, oldestNr);
+    bool first = true;
+    for (TelLine l = NextTelLine(p, ta); !l.text.empty(); l = NextTelLine(p, ta)) {
+        if (!first) out += ',';
+        first = false;
+        AppendJsonString(out, l.text);
+    }
+    out += "]}";
 }
 
 void EntryPrinter::print(const T_Telegramm& te, int32_t oldestNr) {

@@ -21,7 +21,7 @@ void ApplyOutputChoice(Program& p, const OutputChoice& choice);
 // Reads an output filter file; 0, or the exit code after a one-line message.
 int LoadOutputFilter(const char* command, const std::string& file, T_Filter& filter);
 // The filter, switched on, as the output filter of this run.
-void UseOutputFilter(Program& p, const T_Filter& filter);
+void UseOutputFilter(T_Filter& outputFilter, const T_Filter& filter);
 
 // The formatter's lines of one entry.
 std::vector<std::string> EntryLines(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr);
@@ -32,9 +32,13 @@ std::vector<std::string> EntryLines(Program& p, T_TeleAusgabe& ta, const T_Teleg
 std::string EntryJson(const Program& p, const T_Telegramm& te, int32_t oldestNr,
                       const std::vector<std::string>& lines);
 
+// The same, appended to out with its lines as the formatter gives them.
+void AppendEntryJson(std::string& out, Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr);
+
 // A string as a JSON string literal (quotes included); bytes that are not
 // valid UTF-8 become U+FFFD.
 std::string JsonString(const std::string& text);
+void AppendJsonString(std::string& out, const std::string& text);
 
 // The time stamp as "YYYY-MM-DD hh:mm:ss.mmm", empty when it is no valid stamp.
 std::string TimeStampText(TDateTime dt);

@@ -1,7 +1,7 @@
 #pragma once
-// A log file opened for reading by export and info: checked to be a log
-// first, opened as the program's log with the parameters it carries, and
-// never written to.
+// A log file opened for reading by export and info: checked to be a log,
+// opened read-only and never written to. Reading it needs no catalogue; only
+// the commands that print the formatter's texts start an engine with one.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,21 +9,35 @@
 #include "cli/cli_host.h"
 #include "core/app/program.h"
 #include "core/log/log_file.h"
+#include "core/log/log_reader.h"
+#include "core/log/log_store.h"
 
 namespace vt8::cli {
 
 struct LogSource {
-    std::unique_ptr<Program> program;
+    std::string path;                               // absolute
+    LogStore store;                                 // the log, read-only
+    LogHeaderRecords stored;                        // the records it was recorded with, made safe
     LogOpenStatus status = LogOpenStatus::Refused;  // Opened or Recovered once open
-    int exitCode = 0;                               // when program is null
+    int exitCode = 0;                               // when it could not be opened
+    int readErrors = 0;                             // readers that met a page they could not read
 };
 
-// Prints the one-line reason (or the catalogue's message) when the file
-// cannot be read as a log.
-LogSource OpenLogForReading(const char* command, CliHost& host, const std::string& file, int language);
+// Opens file into src; false (with a one-line message and src.exitCode)
+// when it cannot be read as a log.
+bool OpenLogSource(const char* command, const std::string& file, LogSource& src);
 
-// Calls fn with every entry that passes the output filter, oldest first;
-// stops early when fn returns false.
-void ForEachPassingEntry(Program& p, const std::function<bool(const T_Telegramm&)>& fn);
+// A reader over the source with that output filter (null: every entry);
+// a page that cannot be read is reported once on stderr and counted.
+void OpenSourceReader(const char* command, LogSource& src, LogReader& r, const T_Filter* filter);
+
+// A program with the catalogue over the same log, for the commands that
+// print its texts; null (with a message and exitCode) on failure.
+std::unique_ptr<Program> StartEngineOnLog(const char* command, CliHost& host, const LogSource& src,
+                                          int language, int& exitCode);
+
+// Calls fn with every entry that passes the reader's output filter, oldest
+// first; stops early when fn returns false.
+void ForEachPassingEntry(LogReader& r, const std::function<bool(const T_Telegramm&)>& fn);
 
 }  // namespace vt8::cli

@@ -35,6 +35,10 @@ public:
 private:
     std::string bytes_;
     uint64_t records_ = 0;
+    // The local minute converted last and its start in seconds since 1970:
+    // the conversion asks the time zone, too slow to do for every frame.
+    int64_t minuteKey_ = -1;
+    int64_t minuteEpoch_ = -1;
 };
 
 }  // namespace vt8::cli

@@ -322,7 +322,7 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
         p.av.logopt = true;
         p.einst.opt[kOptDailyLog] = false;
     }
-    if (!o.filterFile.empty()) UseOutputFilter(p, filter);
+    if (!o.filterFile.empty()) UseOutputFilter(p.ap.aflt, filter);
     ApplyOutputChoice(p, o.output);
     for (int ch = 0; ch < 2; ++ch)
         if (o.com[ch] >= 0) p.Channel(ch + 1)->bp.cnr = 0;  // set again below, so that ports may change places

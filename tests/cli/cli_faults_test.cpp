@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include "core/foundation/status_codes.h"
+#include "core/log/log_file.h"
+#include "core/log/log_store.h"
 #include "support/pty_pair.h"
 #include "support/run_program.h"
 #include "support/settings_fixtures.h"
@@ -43,6 +46,38 @@ TEST(CliFaults, AHangUpClosesTheLogAndOutputThatCannotBeWrittenFails) {
     const ProgramRun full = RunProgram("/bin/sh", {"-c", Shell({VANTOR8_CLI, "info", dir / "r.lg8"}) + "> /dev/full"});
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.err.find("writing the output failed"), std::string::npos) << full.err;
+}
+
+TEST(CliFaults, WithoutTheCatalogueInfoAndPcapExportStillReadALog) {
+    TempDir dir;
+    const std::string log = dir / "w.lg8";
+    {
+        LogStore s;
+        T_AllgPar ap{};
+        T_BetriebsPar bp{};
+        ASSERT_TRUE(CreateLogFile(s, log, ap, bp, bp));
+        for (int i = 0; i < 50; ++i) {
+            T_Telegramm te{};
+            te.ta = kTaTelegram;
+            te.stat = kStatSound;
+            te.ek = 1;
+            te.lg = 6;
+            te.dt = 45356.5 + i / 86400.0;
+            ASSERT_TRUE(StoreEntry(s, te));
+        }
+        ASSERT_TRUE(FlushLogFile(s, ap, bp, bp));
+    }
+    // The program alone in a folder, its catalogue files nowhere to be found.
+    const std::string cli = dir / "vantor8-cli";
+    std::filesystem::copy_file(VANTOR8_CLI, cli);
+    const ProgramRun info = RunProgram(cli, {"info", log}, Env(dir));
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("entries: 50\n"), std::string::npos) << info.out;
+    const ProgramRun pcap = RunProgram(cli, {"export", log, "--pcap", dir / "w.pcap"}, Env(dir));
+    EXPECT_EQ(pcap.exitCode, 0) << pcap.err;
+    EXPECT_EQ(std::filesystem::file_size(dir / "w.pcap"), 24u + 50u * (16 + 12 + 6));
+    // Text needs the catalogue's words.
+    EXPECT_EQ(RunProgram(cli, {"export", log}, Env(dir)).exitCode, 99);
 }
 
 TEST(CliFaults, InputInMessagesIsQuotedAndShortened) {

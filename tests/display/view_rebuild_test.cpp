@@ -1,6 +1,7 @@
 // The log view: navigation codes, the thumb, the output filter, the wrap of
 // the ring and the lines a rebuild draws.
 #include "core/display/view_rebuild.h"
+#include "core/log/program_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         LayoutView(*p, v, 10, 0, 0, 206);
-        ReaderOpen(*p);
+        OpenLogReader(*p, p->reader);
     }
     int32_t Rebuild(int code, int32_t pos = kNoThumb) { return RebuildView(*p, v, code, pos); }
     std::string LastText() const { return v.lines.empty() ? "" : v.lines.back().text; }
@@ -153,7 +154,7 @@ TEST_F(LogViewTest, GrowingLogAndOverwrittenPage) {
     Add(32 * 778);  // the ring wraps over the page the view stands on
     ASSERT_GT(p->log.st.firstNr, 1);
     Rebuild(kViewRedraw);
-    const int64_t count = LogEntryCount(*p);
+    const int64_t count = LogEntryCount(p->log);
     EXPECT_EQ(ShownNumbers(v).back(), count);
 }
 
@@ -161,7 +162,7 @@ TEST_F(LogViewTest, LongMovesAndThumbAcrossTheWrapOfTheRing) {
     Add(40000);  // the 32 pages hold about 24900 of them
     ASSERT_GT(p->log.st.firstNr, 1);
     ASSERT_NE(p->log.st.oldestPage, 0);
-    const int64_t count = LogEntryCount(*p);
+    const int64_t count = LogEntryCount(p->log);
     Rebuild(kViewRedraw);  // the reader's page was overwritten: to the end
 
     Rebuild(kViewHome);

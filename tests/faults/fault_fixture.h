@@ -17,6 +17,7 @@
 #include "core/link/port_events.h"
 #include "core/log/log_file.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 #include "log/log_fixtures.h"
 #include "platform/serial_port_io.h"
 #include "support/link_fixture.h"
@@ -132,13 +133,13 @@ inline LogSeen OpenAndWalk(const std::string& file) {
     seen.status = OpenLog(*p, file, false);
     seen.first = p->log.st.firstNr;
     seen.last = p->log.st.lastNr;
-    ReaderOpen(*p);
-    ReaderToFirst(*p);
-    if (ReaderEntry(*p).lga != 0) {
-        do seen.entries.push_back(ReaderEntry(*p));
-        while (ReaderNext(*p));
+    OpenLogReader(*p, p->reader);
+    ReaderToFirst(p->reader);
+    if (ReaderEntry(p->reader).lga != 0) {
+        do seen.entries.push_back(ReaderEntry(p->reader));
+        while (ReaderNext(p->reader));
     }
-    ReaderClose(*p);
+    ReaderClose(p->reader);
     CloseLog(*p, file);
     EXPECT_TRUE(host.notices.empty()) << host.notices.front();
     return seen;

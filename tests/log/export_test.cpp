@@ -1,6 +1,7 @@
 // Printing and exporting the log: text files in the output formats, another
 // log file, the printer, cancelling, and damaged source logs.
 #include "core/log/log_export.h"
+#include "core/log/export_batch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "core/foundation/shared_routines.h"
 #include "core/log/filter.h"
 #include "core/log/log_io.h"
+#include "core/log/program_reader.h"
 
 namespace vt8 {
 namespace {
@@ -54,14 +56,14 @@ protected:
         q->ap.maxlog = 1;
         EXPECT_EQ(OpenLog(*q, file, false), LogOpenStatus::Opened);
         q->av.dtlog = file;
-        ReaderOpen(*q);
-        ReaderToFirst(*q);
+        OpenLogReader(*q, q->reader);
+        ReaderToFirst(q->reader);
         std::vector<T_Telegramm> out;
-        if (ReaderEntry(*q).lga != 0) {
-            do out.push_back(ReaderEntry(*q));
-            while (ReaderNext(*q));
+        if (ReaderEntry(q->reader).lga != 0) {
+            do out.push_back(ReaderEntry(q->reader));
+            while (ReaderNext(q->reader));
         }
-        EXPECT_EQ(LogEntryCount(*q), static_cast<int64_t>(out.size()));
+        EXPECT_EQ(LogEntryCount(q->log), static_cast<int64_t>(out.size()));
         return out;
     }
 };
@@ -194,7 +196,7 @@ TEST_F(ExportTest, UnwritableTargetOrTheLogItselfIsRefused) {
         EXPECT_EQ(WriteLogTo(*p, dir / "./View.lg8", kind), ExportResult::CannotCreate);
     CloseLog(*p, name);
     ASSERT_EQ(OpenLog(*p, name, false), LogOpenStatus::Opened);
-    EXPECT_EQ(LogEntryCount(*p), 10);
+    EXPECT_EQ(LogEntryCount(p->log), 10);
 }
 
 TEST_F(ExportTest, DamagedSourceExportsWhatIsReadable) {
@@ -283,16 +285,16 @@ TEST_F(ExportTest, PrinterGetsPagesWithHeadings) {
 
 TEST_F(ExportTest, ReaderKeepsItsPlaceInTheLogViewAndClosesInTheOnlineView) {
     Add(50);
-    ReaderOpen(*p);
-    ReaderToFirst(*p);
-    ReaderMove(*p, 7);
-    ASSERT_EQ(ReaderEntry(*p).nr, 8);
+    OpenLogReader(*p, p->reader);
+    ReaderToFirst(p->reader);
+    ReaderMove(p->reader, 7);
+    ASSERT_EQ(ReaderEntry(p->reader).nr, 8);
     ASSERT_EQ(WriteLogTo(*p, target, OutputKind::TextFile), ExportResult::Done);
-    EXPECT_EQ(ReaderEntry(*p).nr, 8);
-    ReaderClose(*p);
+    EXPECT_EQ(ReaderEntry(p->reader).nr, 8);
+    ReaderClose(p->reader);
     p->einst.ausgonl = true;
     ASSERT_EQ(WriteLogTo(*p, target, OutputKind::TextFile), ExportResult::Done);
-    EXPECT_FALSE(ReaderIsOpen(*p));
+    EXPECT_FALSE(ReaderIsOpen(p->reader));
 }
 
 TEST_F(ExportTest, TypedNamesArePlacedAndChecked) {
@@ -336,10 +338,10 @@ class ExportStepTest : public viewtest::ViewFixture {};
 
 TEST_F(ExportStepTest, StepsAreBoundedAndGiveTheReaderBackToTheView) {
     Add(5000, true);
-    ReaderOpen(*p);
-    ReaderToFirst(*p);
-    ReaderMove(*p, 41);
-    const int32_t viewNr = ReaderEntry(*p).nr;
+    OpenLogReader(*p, p->reader);
+    ReaderToFirst(p->reader);
+    ReaderMove(p->reader, 41);
+    const int32_t viewNr = ReaderEntry(p->reader).nr;
     const TDateTime viewDtalt = p->ta.dtalt = 12.5;
     // Only S1 passes; the first entry does not.
     p->ap.aflt.aktiv = 1;
@@ -355,13 +357,13 @@ TEST_F(ExportStepTest, StepsAreBoundedAndGiveTheReaderBackToTheView) {
         ++steps;
         if (run.markReached) marks.push_back(run.percent);
         // Between steps the view has its reader and time difference.
-        ASSERT_EQ(ReaderEntry(*p).nr, viewNr);
+        ASSERT_EQ(ReaderEntry(p->reader).nr, viewNr);
         ASSERT_EQ(p->ta.dtalt, viewDtalt);
     }
     EXPECT_GE(steps, 2500 / 100);  // no step writes more than a progress mark's worth
     EXPECT_EQ(marks.front(), 2);
     EXPECT_EQ(ExportFinish(*p, run), ExportResult::Done);
-    EXPECT_EQ(ReaderEntry(*p).nr, viewNr);
+    EXPECT_EQ(ReaderEntry(p->reader).nr, viewNr);
     const std::string text = ReadBytes(target);
     EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), 3u + 2500 * 3 + 1);
     EXPECT_NE(text.find("*** End of output ***"), std::string::npos);
@@ -378,7 +380,7 @@ TEST_F(ExportStepTest, CancelEndsTheRunAtTheNextStepAndKeepsThePreviousFile) {
     EXPECT_FALSE(ExportStep(*p, run));
     EXPECT_EQ(ExportFinish(*p, run), ExportResult::Cancelled);
     EXPECT_EQ(ReadBytes(target), "previous");
-    EXPECT_FALSE(ReaderIsOpen(*p));  // it was closed before the run
+    EXPECT_FALSE(ReaderIsOpen(p->reader));  // it was closed before the run
 
     // A run dropped half way counts as cancelled and leaves nothing behind.
     ExportRun dropped;
@@ -387,6 +389,80 @@ TEST_F(ExportStepTest, CancelEndsTheRunAtTheNextStepAndKeepsThePreviousFile) {
     EXPECT_EQ(ExportFinish(*p, dropped), ExportResult::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(dir / "new.lg8"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// Runs an export of the whole log to the target through its steps, with
+// the second core or without it.
+std::string StepExport(Program& p, const std::string& target, bool twoCores) {
+    ExportRun run;
+    EXPECT_TRUE(ExportStart(p, run, target, OutputKind::TextFile));
+    if (!twoCores) run.helper.reset();
+    else if (!run.helper) run.helper = FormattingCopy(p);
+    while (ExportStep(p, run)) {
+    }
+    EXPECT_EQ(ExportFinish(p, run), ExportResult::Done);
+    return ReadBytes(target);
+}
+
+TEST_F(ExportStepTest, TwoCoresWriteWhatOneWrites) {
+    // Sound and faulty telegrams, messages, days changing: with the time
+    // column off only some entries have a heading line, so the time
+    // difference a half starts from comes from further back.
+    const Tel tel{.st = 5, .da = 1, .tnr = 600, .lg = 0, .data = {0xA5, 0x3C}};
+    for (int i = 0; i < 5000; ++i) {
+        T_Telegramm te = LineFrame(*p, static_cast<uint8_t>(1 + i % 4), TelBytes(tel));
+        te.stat = i % 97 == 0 ? 28 : 40;
+        if (i % 211 == 0) {
+            te.ta = kTaMessage;
+            te.lg = 0;
+        }
+        te.dt = viewtest::Sec(i * 37 % 86400 + i / 1800 * 86400, 5) + i * 1e-6;
+        ASSERT_TRUE(StoreEntry(p->log, te));
+    }
+    const std::string target = dir / "out.txt";
+    for (int format : {kFormatBit, kFormatLogisch, kFormatExport}) {
+        for (bool time : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "format " << format << " time " << time);
+            p->einst.format = format;
+            p->einst.zeit = time;
+            const std::string one = StepExport(*p, target, false);
+            EXPECT_GT(one.size(), 5000u * 20);
+            EXPECT_EQ(StepExport(*p, target, true), one);
+        }
+    }
+}
+
+TEST_F(ExportStepTest, ViewAndExportReadOneLogWhileItGrows) {
+    Add(2000);
+    OpenLogReader(*p, p->reader);
+    ReaderToFirst(p->reader);
+    ReaderMove(p->reader, 299);
+    int32_t viewNr = ReaderEntry(p->reader).nr;
+    ASSERT_EQ(viewNr, 300);
+    p->einst.format = kFormatExport;
+
+    const std::string target = dir / "out.txt";
+    ExportRun run;
+    ASSERT_TRUE(ExportStart(*p, run, target, OutputKind::TextFile));
+    while (ExportStep(*p, run)) {
+        Add(200);  // the store appends, over page ends
+        // The view's reader goes its own way: one entry on each step.
+        ASSERT_TRUE(ReaderNext(p->reader));
+        ASSERT_EQ(ReaderEntry(p->reader).nr, ++viewNr);
+    }
+    EXPECT_EQ(ExportFinish(*p, run), ExportResult::Done);
+    EXPECT_GT(p->log.st.writePage, 4);
+    // Exactly the entries there were when the export began, in order.
+    const std::string text = ReadBytes(target);
+    std::vector<int32_t> numbers;
+    size_t at = text.find("\r\n\r\n") + 4;
+    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        numbers.push_back(std::atoi(text.c_str() + at));
+    ASSERT_EQ(numbers.size(), 2001u);  // and the end line
+    for (int32_t i = 0; i < 2000; ++i) ASSERT_EQ(numbers[i], i + 1);
+    // The view reads on to the entries appended meanwhile.
+    while (ReaderNext(p->reader)) ASSERT_EQ(ReaderEntry(p->reader).nr, ++viewNr);
+    EXPECT_EQ(viewNr, p->log.st.lastNr);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include "core/log/filter.h"
 #include "core/log/log_file.h"
+#include "core/log/log_io.h"
 #include "core/log/log_page.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 #include "core/log/log_store.h"
 #include "log_fixtures.h"
 
@@ -35,30 +37,30 @@ protected:
             LogTel(*p, te);
         }
     }
-    int32_t Nr() { return ReaderEntry(*p).nr; }
+    int32_t Nr() { return ReaderEntry(p->reader).nr; }
 
     // Walks from the first to the last entry and back, checking that every
     // number comes once, in order.
     void ExpectFullWalk() {
         const int32_t first = p->log.st.firstNr, last = p->log.st.lastNr;
-        ReaderToFirst(*p);
+        ReaderToFirst(p->reader);
         ASSERT_EQ(Nr(), first);
         int32_t expect = first;
-        while (ReaderNext(*p)) ASSERT_EQ(Nr(), ++expect);
+        while (ReaderNext(p->reader)) ASSERT_EQ(Nr(), ++expect);
         EXPECT_EQ(expect, last);
-        while (ReaderPrev(*p)) ASSERT_EQ(Nr(), --expect);
+        while (ReaderPrev(p->reader)) ASSERT_EQ(Nr(), --expect);
         EXPECT_EQ(expect, first);
     }
 };
 
 TEST_F(LogReaderTest, WalksBothWaysOverPagesInMemoryAndOnDisk) {
     Log(500);  // about 3 pages, the last one only in memory
-    ReaderOpen(*p);
+    OpenLogReader(*p, p->reader);
     EXPECT_EQ(Nr(), 500);  // opens at the last entry
     ExpectFullWalk();
     CloseLog(*p, name);
     ASSERT_EQ(OpenLog(*p, name, false), LogOpenStatus::Opened);
-    ReaderOpen(*p);
+    OpenLogReader(*p, p->reader);
     ExpectFullWalk();
     EXPECT_TRUE(host.notices.empty());
 }
@@ -66,22 +68,22 @@ TEST_F(LogReaderTest, WalksBothWaysOverPagesInMemoryAndOnDisk) {
 TEST_F(LogReaderTest, WalksAcrossTheWrapOfTheRing) {
     Log(32 * 150);  // more than the 32 pages hold
     ASSERT_NE(p->log.st.oldestPage, 0);
-    ReaderOpen(*p);
+    OpenLogReader(*p, p->reader);
     ExpectFullWalk();
-    EXPECT_EQ(LogEntryCount(*p), int64_t{p->log.st.lastNr} - p->log.st.firstNr + 1);
+    EXPECT_EQ(LogEntryCount(p->log), int64_t{p->log.st.lastNr} - p->log.st.firstNr + 1);
 }
 
 TEST_F(LogReaderTest, ReaderSeesTheLogGrowAtItsEnd) {
-    ReaderOpen(*p);
-    EXPECT_EQ(ReaderEntry(*p).lga, 0);  // empty log
-    EXPECT_FALSE(ReaderNext(*p));
-    EXPECT_EQ(LogEntryCount(*p), 0);
+    OpenLogReader(*p, p->reader);
+    EXPECT_EQ(ReaderEntry(p->reader).lga, 0);  // empty log
+    EXPECT_FALSE(ReaderNext(p->reader));
+    EXPECT_EQ(LogEntryCount(p->log), 0);
     Log(1);
-    EXPECT_TRUE(ReaderNext(*p));
+    EXPECT_TRUE(ReaderNext(p->reader));
     EXPECT_EQ(Nr(), 1);
     Log(300);  // into the next pages
     int32_t n = 1;
-    while (ReaderNext(*p)) ASSERT_EQ(Nr(), ++n);
+    while (ReaderNext(p->reader)) ASSERT_EQ(Nr(), ++n);
     EXPECT_EQ(n, 301);
 }
 
@@ -90,51 +92,51 @@ TEST_F(LogReaderTest, PassingStepsHonourTheOutputFilter) {
     p->ap.aflt.ekmsk = 2;  // S1: the even numbers
     NormaliseFilter(p->ap.aflt);
     p->ap.aflt.aktiv = 1;
-    ReaderOpen(*p);
-    ReaderToFirst(*p);
+    OpenLogReader(*p, p->reader);
+    ReaderToFirst(p->reader);
     EXPECT_EQ(Nr(), 1);
-    ASSERT_TRUE(ReaderNextPassing(*p));
+    ASSERT_TRUE(ReaderNextPassing(p->reader));
     EXPECT_EQ(Nr(), 2);
-    ReaderMove(*p, 100);
+    ReaderMove(p->reader, 100);
     EXPECT_EQ(Nr(), 202);
-    ReaderMove(*p, -3);
+    ReaderMove(p->reader, -3);
     EXPECT_EQ(Nr(), 196);
-    ReaderMove(*p, 1000);  // stops at the last passing entry
+    ReaderMove(p->reader, 1000);  // stops at the last passing entry
     EXPECT_EQ(Nr(), 400);
-    EXPECT_FALSE(ReaderNextPassing(*p));
+    EXPECT_FALSE(ReaderNextPassing(p->reader));
     EXPECT_EQ(Nr(), 400);
     // Going back past the start stands on the first passing entry.
-    ReaderMove(*p, -1000);
+    ReaderMove(p->reader, -1000);
     EXPECT_EQ(Nr(), 2);
-    EXPECT_FALSE(ReaderPrevPassing(*p));
+    EXPECT_FALSE(ReaderPrevPassing(p->reader));
     EXPECT_EQ(Nr(), 2);
     // Moves of 5000 and more step over every entry.
-    ReaderToLast(*p);
-    ReaderMove(*p, -5000);
+    ReaderToLast(p->reader);
+    ReaderMove(p->reader, -5000);
     EXPECT_EQ(Nr(), 1);
 }
 
 TEST_F(LogReaderTest, OverwritingTheReadersPageIsCounted) {
     Log(10);
-    ReaderOpen(*p);
-    ReaderToFirst(*p);
-    EXPECT_EQ(p->log.rd.overwritten, 0);
+    OpenLogReader(*p, p->reader);
+    ReaderToFirst(p->reader);
+    EXPECT_FALSE(ReaderPageOverwritten(p->reader));
     Log(32 * 150);
-    EXPECT_GT(p->log.rd.overwritten, 0);
+    EXPECT_TRUE(ReaderPageOverwritten(p->reader));
     // The page under the reader changed; stepping from it stays safe.
-    for (int i = 0; i < 300 && ReaderNext(*p);) ++i;
-    ReaderToLast(*p);
+    for (int i = 0; i < 300 && ReaderNext(p->reader);) ++i;
+    ReaderToLast(p->reader);
     EXPECT_EQ(Nr(), p->log.st.lastNr);
 }
 
-TEST_F(LogReaderTest, ReaderOnAMissingFileShowsTheNoticeAndAnEmptyPage) {
+TEST_F(LogReaderTest, ReaderOnAClosedLogShowsTheNoticeAndAnEmptyPage) {
     Log(5);
-    p->av.dtlog = dir / "gone.lg8";
-    ReaderOpen(*p);
-    EXPECT_FALSE(ReaderIsOpen(*p));
+    CloseFile(p->log.fd);
+    OpenLogReader(*p, p->reader);
+    EXPECT_FALSE(ReaderIsOpen(p->reader));
     ASSERT_EQ(host.notices.size(), 1u);
     EXPECT_EQ(host.notices[0], "Log file cannot be read");
-    EXPECT_EQ(ReaderEntry(*p).lga, 0);
+    EXPECT_EQ(ReaderEntry(p->reader).lga, 0);
 }
 
 }  // namespace

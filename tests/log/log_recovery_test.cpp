@@ -12,6 +12,7 @@
 
 #include "core/log/log_file.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 #include "core/log/log_store.h"
 #include "log_file_parser.h"
 #include "log_fixtures.h"
@@ -37,13 +38,13 @@ protected:
 
     // Walks the whole log both ways; every number must come once, in order.
     static void ExpectContiguous(Program& p) {
-        ReaderOpen(p);
-        ReaderToFirst(p);
-        int32_t n = ReaderEntry(p).nr;
+        OpenLogReader(p, p.reader);
+        ReaderToFirst(p.reader);
+        int32_t n = ReaderEntry(p.reader).nr;
         ASSERT_EQ(n, p.log.st.firstNr);
-        while (ReaderNext(p)) ASSERT_EQ(ReaderEntry(p).nr, ++n);
+        while (ReaderNext(p.reader)) ASSERT_EQ(ReaderEntry(p.reader).nr, ++n);
         EXPECT_EQ(n, p.log.st.lastNr);
-        ReaderClose(p);
+        ReaderClose(p.reader);
     }
 
     // Logs count entries into a new log, saves them and copies the file
@@ -232,17 +233,17 @@ std::string MakeSampleLog(TestHost& host, const std::string& file) {
 void OpenWalkAndLog(TestHost& host, const std::string& file) {
     auto p = MakeProgram(host);
     OpenLog(*p, file, false);
-    ReaderOpen(*p);
-    ReaderToFirst(*p);
+    OpenLogReader(*p, p->reader);
+    ReaderToFirst(p->reader);
     const int maxSteps = 32 * 1022 + 10;
     int steps = 0;
-    while (ReaderNext(*p) && steps < maxSteps) ++steps;
+    while (ReaderNext(p->reader) && steps < maxSteps) ++steps;
     ASSERT_LT(steps, maxSteps);
     steps = 0;
-    while (ReaderPrev(*p) && steps < maxSteps) ++steps;
+    while (ReaderPrev(p->reader) && steps < maxSteps) ++steps;
     ASSERT_LT(steps, maxSteps);
-    ReaderMove(*p, 100);
-    ReaderMove(*p, -6000);
+    ReaderMove(p->reader, 100);
+    ReaderMove(p->reader, -6000);
     for (int i = 0; i < 20; ++i) {
         T_Telegramm te = Tele(100);
         LogTel(*p, te);

@@ -323,7 +323,7 @@ TEST_F(LogStoreTest, SaveAsCopiesTheClosedLogAndCarriesOn) {
     const ParsedLog copy = ParseClosedLog(ReadBytes(target));
     EXPECT_TRUE(copy.errors.empty()) << ::testing::PrintToString(copy.errors);
     EXPECT_EQ(copy.entries.size(), 40u);
-    EXPECT_TRUE(ReaderIsOpen(*p));
+    EXPECT_TRUE(ReaderIsOpen(p->reader));
     T_Telegramm te = Tele(1);
     LogTel(*p, te);
     EXPECT_EQ(te.nr, 41);

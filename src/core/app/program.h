@@ -18,6 +18,7 @@
 #include "core/foundation/settings_file.h"
 #include "core/foundation/time_base.h"
 #include "core/link/interface_download.h"
+#include "core/log/log_reader.h"
 #include "core/log/log_store.h"
 #include "core/send/send_records.h"
 
@@ -61,7 +62,8 @@ struct Program {
     T_TxtVar txt;       // element texts
 
     T_RiZaehler zaehler[4];  // per direction number 1..4, see Counter()
-    LogStore log;            // the log file, its reader and the online buffer
+    LogStore log;            // the log file and the online buffer
+    LogReader reader;        // the log view's place in the log
 
     T_SeTeBlock seTe{};  // send telegrams, slots 1..12
     T_SeLiBlock seLi{};  // send lists, slots 1..12

@@ -16,6 +16,7 @@
 #include "core/foundation/text_encoding.h"
 #include "core/link/channel.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 #include "core/send/send_def_file.h"
 
 namespace vt8 {
@@ -123,7 +124,7 @@ StartupResult StartProgram(Program& p, const StartupEnvironment& env) {
     for (const T_ComVar* c : {&p.com1, &p.com2})
         if (c->bp.cnr > 0 && !PortListed(p, c->bp.cnr)) p.einst.online = false;
     av.OpenUhr = av.Tick + kDelayedStartTicks;
-    ReaderOpen(p);
+    OpenLogReader(p, p.reader);
     RefreshViewState(p);
     return StartupResult::Running;
 }

@@ -6,6 +6,7 @@
 #include "core/foundation/text_encoding.h"
 #include "core/foundation/status_codes.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 #include "core/log/log_store.h"
 
 namespace vt8 {
@@ -29,7 +30,7 @@ void RefreshViewState(Program& p) {
 }
 
 void ShowOnlineView(Program& p) {
-    ReaderClose(p);
+    ReaderClose(p.reader);
     p.einst.ausgonl = true;
     RefreshViewState(p);
     RequestRebuild(p, kRebuildPlain);
@@ -37,7 +38,7 @@ void ShowOnlineView(Program& p) {
 
 void ShowLogView(Program& p) {
     p.einst.ausgonl = false;
-    ReaderOpen(p);
+    OpenLogReader(p, p.reader);
     RefreshViewState(p);
     RequestRebuild(p, kRebuildFileOrView);
 }

@@ -207,13 +207,16 @@ TelLine NextTelLine(Program& p, T_TeleAusgabe& ta) {
     if (ta.znr == 1) {
         if (te.ta == kTaTelegram && te.stat == kStatSound) LookUpElement(p, ta);
         ClassifyUntyped(p, ta);
-        if (te.ta == kTaMessage || te.stat != kStatSound) return {HeadingLine(p, ta), ta.tcl};
-        if (p.einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses)) {
-            return {HeadingLine(p, ta), ta.tcl};
-        }
+        if (HasHeadingLine(p, te)) return {HeadingLine(p, ta), ta.tcl};
         ++ta.znr;
     }
     return {DataLine(p, ta, ta.znr - 2), ta.tcl};
+}
+
+bool HasHeadingLine(const Program& p, const T_Telegramm& te) {
+    if (p.einst.format == kFormatExport) return false;
+    if (te.ta == kTaMessage || te.stat != kStatSound) return true;
+    return p.einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses);
 }
 
 int CountTelLines(const Program& p, const T_Telegramm& te) {

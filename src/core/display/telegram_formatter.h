@@ -43,6 +43,10 @@ void PrepareTelOutput(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int3
 // The next line of the prepared entry; empty text after the last one.
 TelLine NextTelLine(Program& p, T_TeleAusgabe& ta);
 
+// Whether the entry's lines begin with a heading line, which also makes its
+// time stamp the base of the next time difference.
+bool HasHeadingLine(const Program& p, const T_Telegramm& te);
+
 // The lines an entry takes on screen, for scrolling before it is drawn.
 int CountTelLines(const Program& p, const T_Telegramm& te);
 

@@ -43,15 +43,15 @@ int EntryLines(Program& p, const T_Telegramm& te) {
 // search far for each matching entry: the view then starts one matching
 // entry before the last.
 int64_t MoveForEnd(Program& p, const ViewArea& v) {
-    ReaderToLast(p);
-    T_Telegramm next = ReaderEntry(p);
+    ReaderToLast(p.reader);
+    T_Telegramm next = ReaderEntry(p.reader);
     if (next.lga == 0 || p.ap.aflt.aktiv) return -1;
     const int64_t room = int64_t{v.bottom} - v.top;
     int64_t height = int64_t{kLogHeadingLines} * v.h + kHeadingSpacing +
                      int64_t{EntryLines(p, next)} * v.h;
     int64_t move = 0;
-    while (height <= room && ReaderPrev(p)) {
-        const T_Telegramm te = ReaderEntry(p);
+    while (height <= room && ReaderPrev(p.reader)) {
+        const T_Telegramm te = ReaderEntry(p.reader);
         const int lines = EntryLines(p, te);
         height += int64_t{lines} * v.h + (lines > 0 ? v.gap : 0);
         if (DayOfStamp(te.dt) != DayOfStamp(next.dt)) height += v.h;
@@ -69,8 +69,8 @@ int64_t MoveFor(Program& p, const ViewArea& v, int code) {
         case kViewPageDown: return 5;
         case kViewEnd: return MoveForEnd(p, v);
         case kViewHome:
-            ReaderToFirst(p);
-            if (!ReaderEntryPasses(p)) ReaderNextPassing(p);
+            ReaderToFirst(p.reader);
+            if (!ReaderEntryPasses(p.reader)) ReaderNextPassing(p.reader);
             return 0;
         case kViewLineUp: return -1;
         case kViewLineDown: return 1;
@@ -84,8 +84,8 @@ int64_t MoveFor(Program& p, const ViewArea& v, int code) {
     }
     // After a change of the time column or to formats 2..7 the view keeps its
     // place, or the matching entry before it.
-    if (code >= kViewTimeColumn && code < kFormatByteSeriesBits && !ReaderEntryPasses(p))
-        ReaderPrevPassing(p);
+    if (code >= kViewTimeColumn && code < kFormatByteSeriesBits && !ReaderEntryPasses(p.reader))
+        ReaderPrevPassing(p.reader);
     return 0;
 }
 
@@ -98,7 +98,7 @@ void DrawLogHeading(Program& p, ViewArea& v, const T_Telegramm& te) {
     DrawViewLine(v,
                  LongDate(te.dt, p.einst.sprache) + Txt(texts, kEntryText) +
                      GroupedNumber(RelativeNr(p, te.nr) + 1, 0, sep) + Txt(texts, kOfText) +
-                     GroupedNumber(LogEntryCount(p), 0, sep),
+                     GroupedNumber(LogEntryCount(p.log), 0, sep),
                  true);
     v.y += 6;
     DrawViewLine(v, ColumnHeadingText(p));
@@ -114,16 +114,16 @@ bool DrawEntries(Program& p, ViewArea& v, ReaderPos& firstPos, int32_t& firstNr)
     bool shownAny = false;
     int32_t day = 0;
     while (!v.full) {
-        if (!ReaderEntryPasses(p) && !ReaderNextPassing(p)) {
+        if (!ReaderEntryPasses(p.reader) && !ReaderNextPassing(p.reader)) {
             DrawEndOfLog(p, v);
             return shownAny;
         }
-        const T_Telegramm te = ReaderEntry(p);
+        const T_Telegramm te = ReaderEntry(p.reader);
         PrepareTelOutput(p, p.ta, te, p.log.st.firstNr);
         v.cl = p.ta.tcl;
         if (!shownAny) {
             shownAny = true;
-            firstPos = ReaderTell(p);
+            firstPos = ReaderTell(p.reader);
             firstNr = te.nr;
             DrawLogHeading(p, v, te);
         } else if (DayOfStamp(te.dt) != day) {
@@ -138,7 +138,7 @@ bool DrawEntries(Program& p, ViewArea& v, ReaderPos& firstPos, int32_t& firstNr)
             if (v.full) break;
         }
         if (drawn && !v.full) AddViewGap(v);
-        if (!v.full && !ReaderNextPassing(p)) {
+        if (!v.full && !ReaderNextPassing(p.reader)) {
             DrawEndOfLog(p, v);
             break;
         }
@@ -159,28 +159,24 @@ int32_t RebuildView(Program& p, ViewArea& v, int code, int32_t pos) {
         p.log.online.redraw = true;
         return 0;
     }
-    if (!ReaderIsOpen(p)) return 0;
+    if (!ReaderIsOpen(p.reader)) return 0;
     ClearView(p, v);
 
-    LogReader& r = p.log.rd;
-    if (ReaderEntry(p).lga == 0 || r.overwritten != 0) {
-        r.overwritten = 0;
-        code = kViewEnd;
-    }
+    if (ReaderEntry(p.reader).lga == 0 || ReaderPageOverwritten(p.reader)) code = kViewEnd;
     pos = std::min(pos, kScrollRange);
     if (code == kViewRedraw && pos == 0) code = kViewHome;
     if (code == kViewRedraw && pos == kScrollRange) code = kViewEnd;
     int64_t move = MoveFor(p, v, code);
     if (code == kViewRedraw && pos > 0)
-        move = LogEntryCount(p) * pos / kScrollRange - RelativeNr(p, ReaderEntry(p).nr);
-    ReaderMove(p, move);
+        move = LogEntryCount(p.log) * pos / kScrollRange - RelativeNr(p, ReaderEntry(p.reader).nr);
+    ReaderMove(p.reader, move);
 
     ReaderPos firstPos;
     int32_t firstNr = 0;
     int32_t result = 0;
     if (DrawEntries(p, v, firstPos, firstNr)) {
-        ReaderRestore(p, firstPos);
-        const int64_t count = LogEntryCount(p);
+        ReaderRestore(p.reader, firstPos);
+        const int64_t count = LogEntryCount(p.log);
         if (count >= 2)
             result = static_cast<int32_t>(
                 std::clamp<int64_t>(kScrollRange * RelativeNr(p, firstNr) / (count - 1), 0, kScrollRange));

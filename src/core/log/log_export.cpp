@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <strings.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/app/program.h"
@@ -12,9 +13,11 @@
 #include "core/display/view_texts.h"
 #include "core/foundation/shared_routines.h"
 #include "core/foundation/text_encoding.h"
+#include "core/log/export_batch.h"
 #include "core/log/log_file.h"
 #include "core/log/log_io.h"
 #include "core/log/log_reader.h"
+#include "core/log/program_reader.h"
 
 namespace vt8 {
 
@@ -31,7 +34,9 @@ constexpr int kNoNameText = 1318;
 
 constexpr int64_t kProgressStep = 100;
 constexpr int kStepLook = 300;  // entries looked at in one step at most
-constexpr size_t kTextBufferSize = 1 << 16;
+constexpr size_t kTextBufferSize = 1 << 18;
+constexpr size_t kBatchSize = 2048;      // entries formatted ahead at most
+constexpr int kBatchLook = 8 * kBatchSize;  // entries looked at to fill a batch
 
 bool FlushText(ExportRun& o) {
     if (o.buffer.empty() || o.failed) return !o.failed;
@@ -101,10 +106,9 @@ void WriteEntry(Program& p, ExportRun& o) {
 // there, so every exported entry arrives even when maxlog is smaller. Should
 // the source grow past that while it is written, the target drops its
 // oldest page as the log store does.
-int32_t TargetPageCount(const Program& p) {
-    const T_LogState& st = p.log.st;
+int32_t TargetPageCount(const T_LogState& st, int32_t maxlog) {
     const int32_t inUse = (st.writePage - st.oldestPage + st.pageCount) % st.pageCount + 1;
-    return std::clamp(std::max(PageCountFor(p.ap.maxlog), inUse + 1), 1, kMaxPages);
+    return std::clamp(std::max(PageCountFor(maxlog), inUse + 1), 1, kMaxPages);
 }
 
 bool OpenTarget(Program& p, ExportRun& o, const std::string& name, PrintTarget* printer) {
@@ -126,7 +130,7 @@ bool OpenTarget(Program& p, ExportRun& o, const std::string& name, PrintTarget* 
                 o.log.reset();
                 return false;
             }
-            o.log->st.pageCount = TargetPageCount(p);
+            o.log->st.pageCount = TargetPageCount(p.log.st, p.ap.maxlog);
             o.logTmp = tmp;
             o.logName = name;
             return true;
@@ -164,28 +168,17 @@ void CloseTarget(Program& p, ExportRun& o) {
     }
 }
 
-// The reader and the time difference belong to the views between steps;
-// a step takes them over and gives them back.
-struct Borrowed {
-    ReaderPos viewPlace;
-    TDateTime viewDtalt = 0;
-};
-
-Borrowed TakeReader(Program& p, const ExportRun& o) {
-    Borrowed b{ReaderTell(p), p.ta.dtalt};
-    if (!ReaderIsOpen(p)) ReaderOpen(p);
-    const ReaderPos now = ReaderTell(p);
-    if (now.page != o.pos.page || now.cur != o.pos.cur) ReaderRestore(p, o.pos);
+// The shared time difference belongs to the views between steps; a step
+// takes it over and gives it back.
+TDateTime TakeTimeDifference(Program& p, ExportRun& o) {
+    const TDateTime view = p.ta.dtalt;
     p.ta.dtalt = o.runDtalt;
-    return b;
+    return view;
 }
 
-void GiveReader(Program& p, ExportRun& o, const Borrowed& b) {
-    o.pos = ReaderTell(p);
+void GiveTimeDifference(Program& p, ExportRun& o, TDateTime view) {
     o.runDtalt = p.ta.dtalt;
-    p.ta.dtalt = b.viewDtalt;
-    if (o.readerWasOpen && (b.viewPlace.page != o.pos.page || b.viewPlace.cur != o.pos.cur))
-        ReaderRestore(p, b.viewPlace);
+    p.ta.dtalt = view;
 }
 
 void Heading(Program& p, ExportRun& o, const T_Telegramm& te) {
@@ -203,6 +196,63 @@ void Cancel(const Program& p, ExportRun& o) {
     o.phase = ExportRun::Phase::Finished;
 }
 
+// The text of one entry in a text file: a date line when the day changed,
+// its lines, and an empty line after them except in the export format.
+void AppendEntryText(Program& q, T_TeleAusgabe& ta, const T_Telegramm& te, bool dateLine, int32_t base,
+                     std::string& out) {
+    if (dateLine) {
+        AppendAnsi(out, ShortDate(te.dt, q.einst.sprache));
+        out += "\r\n";
+    }
+    PrepareTelOutput(q, ta, te, base);
+    bool any = false;
+    for (TelLine l = NextTelLine(q, ta); !l.text.empty(); l = NextTelLine(q, ta)) {
+        AppendAnsi(out, l.text);
+        out += "\r\n";
+        any = true;
+    }
+    if (any && q.einst.format != kFormatExport) out += "\r\n";
+}
+
+// A text file run formats ahead: from the entry to write next, the passing
+// entries after it within the count are taken and formatted together. The
+// reader is left on the last entry looked at.
+void FillBatch(Program& p, ExportRun& o) {
+    o.batch.clear();
+    o.batch.push_back(o.te);
+    for (int look = 0; o.batch.size() < kBatchSize && look < kBatchLook; ++look) {
+        if (!ReaderNext(o.rd)) break;
+        if (!ReaderEntryPasses(o.rd)) continue;
+        const T_Telegramm te = ReaderEntry(o.rd);
+        if (o.n < int64_t{te.nr} - o.base + 1) break;
+        o.batch.push_back(te);
+    }
+    std::vector<bool> dateLine(o.batch.size());
+    for (size_t i = 0; i < o.batch.size(); ++i) {
+        if (DayOfStamp(o.batch[i].dt) == DayOfStamp(o.date)) continue;
+        o.date = o.batch[i].dt;
+        dateLine[i] = true;
+    }
+    o.batchNext = 0;
+    const int32_t base = o.base;
+    FormatBatch(p, o.helper.get(), o.batch,
+                [&](Program& q, T_TeleAusgabe& ta, size_t i, std::string& out) {
+                    AppendEntryText(q, ta, o.batch[i], dateLine[i], base, out);
+                },
+                o.batchText);
+}
+
+// Writes the next entry of the batch, formatting the next batch first when
+// this one is used up.
+void WriteBatchEntry(Program& p, ExportRun& o) {
+    if (o.batchNext >= o.batch.size()) FillBatch(p, o);
+    const std::vector<size_t>& ends = o.batchText.ends;
+    const size_t from = o.batchNext == 0 ? 0 : ends[o.batchNext - 1];
+    o.buffer.append(o.batchText.text, from, ends[o.batchNext] - from);
+    ++o.batchNext;
+    if (o.buffer.size() >= kTextBufferSize) FlushText(o);
+}
+
 // Steps 2 to 5 of a run, a piece at a time: every passing entry, oldest
 // first. The log may grow meanwhile; entries within the count taken at the
 // start are written.
@@ -212,14 +262,14 @@ void Walk(Program& p, ExportRun& o) {
     for (int look = 0; look < kStepLook && o.phase != Phase::Finished; ++look) {
         switch (o.phase) {
             case Phase::SeekFirst:
-                if (ReaderEntryPasses(p)) {
-                    o.te = ReaderEntry(p);
+                if (ReaderEntryPasses(o.rd)) {
+                    o.te = ReaderEntry(o.rd);
                     Heading(p, o, o.te);
                     o.phase = Phase::Write;
-                } else if (ReaderEntry(p).lga == 0 || !ReaderNext(p)) {
-                    ReaderRestore(p, o.firstPos);
+                } else if (ReaderEntry(o.rd).lga == 0 || !ReaderNext(o.rd)) {
+                    ReaderRestore(o.rd, o.firstPos);
                     o.n = -1;
-                    Heading(p, o, ReaderEntry(p));
+                    Heading(p, o, ReaderEntry(o.rd));
                     o.phase = Phase::End;
                 }
                 break;
@@ -229,7 +279,8 @@ void Walk(Program& p, ExportRun& o) {
                     o.phase = Phase::End;
                     break;
                 }
-                WriteEntry(p, o);
+                if (o.kind == OutputKind::TextFile) WriteBatchEntry(p, o);
+                else WriteEntry(p, o);
                 if (o.failed) {
                     o.result = ExportResult::WriteFailed;
                     o.phase = Phase::Finished;
@@ -245,10 +296,13 @@ void Walk(Program& p, ExportRun& o) {
                 break;
             }
             case Phase::Seek:
-                if (!ReaderNext(p)) {
+                if (o.batchNext < o.batch.size()) {
+                    o.te = o.batch[o.batchNext];
+                    o.phase = Phase::Write;
+                } else if (!ReaderNext(o.rd)) {
                     o.phase = Phase::End;
-                } else if (ReaderEntryPasses(p)) {
-                    o.te = ReaderEntry(p);
+                } else if (ReaderEntryPasses(o.rd)) {
+                    o.te = ReaderEntry(o.rd);
                     o.phase = Phase::Write;
                 }
                 break;
@@ -263,6 +317,11 @@ void Walk(Program& p, ExportRun& o) {
 
 }  // namespace
 
+ExportRun::ExportRun() = default;
+ExportRun::ExportRun(ExportRun&&) noexcept = default;
+ExportRun& ExportRun::operator=(ExportRun&&) noexcept = default;
+ExportRun::~ExportRun() = default;
+
 bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind kind,
                  PrintTarget* printer) {
     run.kind = kind;
@@ -272,17 +331,15 @@ bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind
     std::error_code ec;
     if (kind != OutputKind::Printer && std::filesystem::equivalent(name, p.av.dtlog, ec)) return false;
     if (!OpenTarget(p, run, name, printer)) return false;
-    run.readerWasOpen = ReaderIsOpen(p);
-    const ReaderPos viewPlace = ReaderTell(p);
-    if (!run.readerWasOpen) ReaderOpen(p);
-    p.log.rd.endPage = p.log.st.writePage;
-    ReaderToFirst(p);
-    run.firstPos = run.pos = ReaderTell(p);
-    if (run.readerWasOpen) ReaderRestore(p, viewPlace);
+    // A second core formats half of each batch of a text file.
+    if (kind == OutputKind::TextFile && std::thread::hardware_concurrency() > 1) run.helper = FormattingCopy(p);
+    OpenLogReader(p, run.rd);
+    ReaderToFirst(run.rd);
+    run.firstPos = ReaderTell(run.rd);
     // The output's time differences start afresh and do not leak into the views.
     run.runDtalt = 0;
     run.base = p.log.st.firstNr;
-    run.n = LogEntryCount(p);
+    run.n = LogEntryCount(p.log);
     run.result = ExportResult::Done;
     run.phase = ExportRun::Phase::SeekFirst;
     return true;
@@ -290,10 +347,10 @@ bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind
 
 bool ExportStep(Program& p, ExportRun& run) {
     if (run.phase == ExportRun::Phase::Finished) return false;
-    const Borrowed b = TakeReader(p, run);
+    const TDateTime view = TakeTimeDifference(p, run);
     if (run.cancel) Cancel(p, run);
     else Walk(p, run);
-    GiveReader(p, run, b);
+    GiveTimeDifference(p, run, view);
     return run.phase != ExportRun::Phase::Finished;
 }
 
@@ -303,7 +360,7 @@ ExportResult ExportFinish(Program& p, ExportRun& run) {
         run.phase = ExportRun::Phase::Finished;
     }
     CloseTarget(p, run);
-    if (p.einst.ausgonl || !run.readerWasOpen) ReaderClose(p);
+    ReaderClose(run.rd);
     return run.result;
 }
 

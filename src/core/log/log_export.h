@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/foundation/app_records.h"
+#include "core/log/export_batch.h"
 #include "core/log/log_io.h"
 #include "core/log/log_reader.h"
 #include "core/log/log_store.h"
@@ -54,8 +56,8 @@ enum class ExportResult {
     WriteFailed,   // writing failed; nothing left at the target
 };
 
-// Writes the log to the target. The log reader keeps its place for the log
-// view; in the online view it is closed again afterwards.
+// Writes the log to the target through a reader of its own: the log view's
+// reader keeps its place.
 ExportResult WriteLogTo(Program& p, const std::string& name, OutputKind kind,
                         const ExportOptions& options = {});
 
@@ -64,9 +66,14 @@ ExportResult WriteLogTo(Program& p, const std::string& name, OutputKind kind,
 // One run of the output, for a window that must stay responsive: start it,
 // call ExportStep from the main loop until it gives false, then finish it.
 // Each step does a bounded piece (at most a few hundred entries looked at)
-// and lends the log reader and the shared time difference back to the views
-// in between, so the log view may draw while the output runs.
+// and lends the shared time difference back to the views in between, so the
+// log view may draw while the output runs.
 struct ExportRun {
+    ExportRun();
+    ExportRun(ExportRun&&) noexcept;
+    ExportRun& operator=(ExportRun&&) noexcept;
+    ~ExportRun();
+
     enum class Phase { SeekFirst, Write, Seek, End, Finished };
     OutputKind kind = OutputKind::TextFile;
     Phase phase = Phase::SeekFirst;
@@ -81,12 +88,17 @@ struct ExportRun {
     Replacement text;
     off_t written = 0;
     std::string buffer;
+    // Text file: entries formatted ahead in batches, on both cores.
+    std::unique_ptr<Program> helper;   // the second thread's formatting records
+    std::vector<T_Telegramm> batch;    // entries formatted ahead, in order
+    BatchText batchText;               // their text
+    size_t batchNext = 0;              // the next entry of the batch to write
     // Log file, written under a temporary name until complete.
     std::unique_ptr<LogStore> log;
     std::string logTmp;
     std::string logName;
     // The walk through the log.
-    ReaderPos pos;            // the run's place in the log between steps
+    LogReader rd;             // the run's own reader
     ReaderPos firstPos;       // the oldest entry
     T_TeleAusgabe ta{};
     T_Telegramm te{};         // the entry to write next
@@ -98,9 +110,7 @@ struct ExportRun {
     int32_t pageNr = 0;
     TDateTime date = 0;       // of the last date line or heading
     bool failed = false;
-    // What the views had, kept while the run is away.
-    bool readerWasOpen = false;
-    TDateTime runDtalt = 0;
+    TDateTime runDtalt = 0;   // the run's time difference, kept between steps
 };
 
 // Opens the target and stands on the oldest entry. False when the target

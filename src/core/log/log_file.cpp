@@ -14,6 +14,7 @@
 #include "core/log/filter.h"
 #include "core/log/log_io.h"
 #include "core/log/log_page.h"
+#include "core/log/program_reader.h"
 
 namespace vt8 {
 
@@ -88,12 +89,8 @@ void RequestRebuildAtEnd(Program& p) {
     if (p.host) p.host->post(HostMessage::ViewRebuild, kRebuildAtEnd, 0);
 }
 
-// The stored general parameters are taken only when they are of this
-// version and within the ranges that size the log and choose the protocol.
 void ApplyHeader(Program& p, const LogHeaderRecords& h) {
-    if (h.ap.lg == sizeof(T_AllgPar) && h.ap.maxlog >= 0 && h.ap.maxlog <= kMaxLogMb &&
-        h.ap.prot >= 0 && h.ap.prot <= 2)
-        p.ap = h.ap;
+    if (StoredParametersUsable(h.ap)) p.ap = h.ap;
     if (h.bp[0].lg == sizeof(T_BetriebsPar)) p.com1.bp = h.bp[0];
     if (h.bp[1].lg == sizeof(T_BetriebsPar)) p.com2.bp = h.bp[1];
 }
@@ -123,6 +120,11 @@ bool CopyFile(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+bool StoredParametersUsable(const T_AllgPar& ap) {
+    return ap.lg == sizeof(T_AllgPar) && ap.maxlog >= 0 && ap.maxlog <= kMaxLogMb && ap.prot >= 0 &&
+           ap.prot <= 2;
+}
 
 bool CreateLogFile(LogStore& s, const std::string& name, const T_AllgPar& ap,
                    const T_BetriebsPar& bp1, const T_BetriebsPar& bp2) {
@@ -216,17 +218,17 @@ bool FlushLogFile(LogStore& s, const T_AllgPar& ap, const T_BetriebsPar& bp1,
 }
 
 void CreateLog(Program& p) {
-    const bool reader = ReaderIsOpen(p);
-    ReaderClose(p);
+    const bool reader = ReaderIsOpen(p.reader);
+    ReaderClose(p.reader);
     if (!CreateLogFile(p.log, p.av.dtlog, p.ap, p.com1.bp, p.com2.bp)) p.av.logerr = true;
     p.log.savedMs = p.host ? p.host->msCounter() : 0;
-    if (reader) ReaderOpen(p);
+    if (reader) OpenLogReader(p, p.reader);
 }
 
 LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily, LogAccess access) {
     LogStore& s = p.log;
-    const bool reader = ReaderIsOpen(p);
-    ReaderClose(p);
+    const bool reader = ReaderIsOpen(p.reader);
+    ReaderClose(p.reader);
     if (s.fd >= 0) {
         if (p.av.logsave) FlushLog(p);
         else CloseFile(s.fd);
@@ -259,7 +261,7 @@ LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily, LogAccess
     NormaliseFilter(p.ap.aflt);
     NormaliseFilter(p.ap.lflt);
     s.savedMs = p.host ? p.host->msCounter() : 0;
-    if (reader) ReaderOpen(p);
+    if (reader) OpenLogReader(p, p.reader);
     return status;
 }
 
@@ -268,16 +270,16 @@ void FlushLog(Program& p) {
 }
 
 void CloseLog(Program& p, const std::string& defaultLogName) {
-    ReaderClose(p);
+    ReaderClose(p.reader);
     if (p.av.logsave || p.av.logopt || p.av.dtlog == defaultLogName) FlushLog(p);
     else CloseFile(p.log.fd);
 }
 
 void DeleteLog(Program& p) {
-    ReaderClose(p);
+    ReaderClose(p.reader);
     CreateLog(p);
     OnlineClear(p.log.online);
-    ReaderOpen(p);
+    OpenLogReader(p, p.reader);
     RequestRebuildAtEnd(p);
     for (T_RiZaehler& c : p.zaehler) c = T_RiZaehler{};
 }
@@ -299,7 +301,7 @@ bool SaveLogAs(Program& p, const std::string& target, const std::string& default
     if (target != p.av.dtlog && ::stat(p.av.dtlog.c_str(), &st) == 0)
         ok = CopyFile(p.av.dtlog, target);
     OpenLog(p, p.av.dtlog, false);
-    ReaderOpen(p);
+    OpenLogReader(p, p.reader);
     RequestRebuildAtEnd(p);
     if (!ok) Notice(p, Txt(p.av.TxtList, 1202) + "\n" + target, NoticeSymbol::Error);
     return ok;

@@ -38,6 +38,11 @@ struct LogHeaderRecords {
     T_BetriebsPar bp[2]{};
 };
 
+// Whether general parameters stored in a log header are taken: they are of
+// this version and within the ranges that size the log and choose the
+// protocol.
+bool StoredParametersUsable(const T_AllgPar& ap);
+
 // --- The file of one store (the program's log, or a second log being written).
 
 // Creates an empty log at name: header and state block go into a new file

@@ -3,23 +3,22 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <utility>
 
-#include "core/app/program.h"
-#include "core/foundation/catalogue.h"
 #include "core/log/filter.h"
 #include "core/log/log_io.h"
 #include "core/log/log_page.h"
+#include "core/log/log_store.h"
 
 namespace vt8 {
 
 namespace {
 
-// A damaged file could fail every page; one notice per opening is enough.
-void ShowReadError(Program& p) {
-    LogReader& r = p.log.rd;
+// A damaged file could fail every page; one report per opening is enough.
+void ReportReadError(LogReader& r) {
     if (r.reported) return;
     r.reported = true;
-    if (p.host) p.host->notice(Txt(p.av.TxtList, 1203), NoticeSymbol::Error, NoticeButtons::Ok);
+    if (r.onReadError) r.onReadError();
 }
 
 void SetEmptyPage(LogReader& r) {
@@ -27,12 +26,14 @@ void SetEmptyPage(LogReader& r) {
     r.cur = r.newest = kPageHeadSize;
 }
 
+int32_t PageCount(const LogReader& r) { return r.store->st.pageCount; }
+
 // Page n into the reader: the write page from the store's memory, any other
 // from the file, cut back to its valid entries.
-void LoadPage(Program& p, int32_t n) {
-    const LogStore& s = p.log;
-    LogReader& r = p.log.rd;
+void LoadPage(LogReader& r, int32_t n) {
+    const LogStore& s = *r.store;
     r.pageNr = n;
+    r.pageSeq = s.pagesStarted - (s.st.writePage - n + s.st.pageCount) % s.st.pageCount;
     int32_t held = kPageSize;
     if (n == s.st.writePage) {
         std::memcpy(r.page, s.page, sizeof r.page);
@@ -42,7 +43,7 @@ void LoadPage(Program& p, int32_t n) {
         held = static_cast<int32_t>(std::max<ssize_t>(got, 0));
         if (held < kPageSize) {
             std::memset(r.page + held, 0, sizeof r.page - static_cast<size_t>(held));
-            ShowReadError(p);
+            ReportReadError(r);
         }
     }
     PageScan scan = ScanPage(r.page, held);
@@ -65,10 +66,8 @@ void KeepOnChain(LogReader& r) {
     if (o != r.cur || (OnEmpty(r) && r.cur != kPageHeadSize)) r.cur = r.newest;
 }
 
-int32_t PageAfter(const Program& p, int32_t n) { return (n + 1) % p.log.st.pageCount; }
-int32_t PageBefore(const Program& p, int32_t n) {
-    return (n + p.log.st.pageCount - 1) % p.log.st.pageCount;
-}
+int32_t PageAfter(const LogReader& r, int32_t n) { return (n + 1) % PageCount(r); }
+int32_t PageBefore(const LogReader& r, int32_t n) { return (n + PageCount(r) - 1) % PageCount(r); }
 
 // Pages in use, counted from the oldest page to the write page.
 int32_t PagesInUse(const LogStore& s) {
@@ -77,13 +76,13 @@ int32_t PagesInUse(const LogStore& s) {
 
 // The first number of page n, counted from the log's first number; -1 when
 // the page holds no entry or its head cannot be believed.
-int64_t PageFirstRelative(const Program& p, int32_t n) {
-    const LogStore& s = p.log;
+int64_t PageFirstRelative(const LogReader& r, int32_t n) {
+    const LogStore& s = *r.store;
     T_PageHead h{};
     if (n == s.st.writePage) {
         if (EntryLga(s.page, kPageHeadSize) == 0) return -1;
         h = PageHeadOf(s.page);
-    } else if (!ReadAllAt(s.rd.fd, &h, sizeof h, PageOffset(n))) {
+    } else if (!ReadAllAt(r.fd, &h, sizeof h, PageOffset(n))) {
         return -1;
     }
     const int64_t rel = int64_t{h.firstNr} - s.st.firstNr;
@@ -94,182 +93,208 @@ int64_t PageFirstRelative(const Program& p, int32_t n) {
 // nearest one after it. Numbers rise from page to page round the ring, so a
 // binary search over the page heads finds the page; a head that cannot be
 // believed (a damaged file) only makes the landing less exact.
-void SeekRelative(Program& p, int64_t rel) {
-    LogReader& r = p.log.rd;
-    const int32_t oldest = p.log.st.oldestPage;
-    const int32_t pageCount = p.log.st.pageCount;
+void SeekRelative(LogReader& r, int64_t rel) {
+    const LogStore& s = *r.store;
+    const int32_t oldest = s.st.oldestPage;
     int32_t lo = 0;
-    int32_t hi = PagesInUse(p.log) - 1;
+    int32_t hi = PagesInUse(s) - 1;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo + 1) / 2;
-        const int64_t first = PageFirstRelative(p, (oldest + mid) % pageCount);
+        const int64_t first = PageFirstRelative(r, (oldest + mid) % s.st.pageCount);
         if (first >= 0 && first <= rel) lo = mid;
         else hi = mid - 1;
     }
-    r.endPage = p.log.st.writePage;
-    LoadPage(p, (oldest + lo) % pageCount);
+    r.endPage = s.st.writePage;
+    LoadPage(r, (oldest + lo) % s.st.pageCount);
     r.cur = kPageHeadSize;
     if (OnEmpty(r)) {
-        if (!ReaderNext(p)) ReaderPrev(p);
+        if (!ReaderNext(r)) ReaderPrev(r);
         return;
     }
-    while (r.cur != r.newest && int64_t{EntryAt(r.page, r.cur).nr} - p.log.st.firstNr < rel)
+    while (r.cur != r.newest && int64_t{EntryAt(r.page, r.cur).nr} - s.st.firstNr < rel)
         r.cur += EntryLga(r.page, r.cur);
 }
 
-bool Step(Program& p);
-
-}  // namespace
-
-ReaderPos ReaderTell(const Program& p) { return {p.log.rd.pageNr, p.log.rd.cur}; }
-
-void ReaderRestore(Program& p, const ReaderPos& pos) {
-    LogReader& r = p.log.rd;
-    if (r.pageNr != pos.page) LoadPage(p, pos.page);
-    r.cur = pos.cur;
-    KeepOnChain(r);
-}
-
-void ReaderOpen(Program& p) {
-    LogReader& r = p.log.rd;
-    CloseFile(r.fd);
-    r.reported = false;
-    r.overwritten = 0;
-    r.fd = ::open(p.av.dtlog.c_str(), O_RDONLY | O_CLOEXEC);
-    if (r.fd < 0) {
-        ShowReadError(p);
-        SetEmptyPage(r);
-        return;
-    }
-    ReaderToLast(p);
-}
-
-void ReaderClose(Program& p) { CloseFile(p.log.rd.fd); }
-
-bool ReaderIsOpen(const Program& p) { return p.log.rd.fd >= 0; }
-
-void ReaderToLast(Program& p) {
-    LogReader& r = p.log.rd;
-    LoadPage(p, p.log.st.writePage);
-    r.cur = r.newest;
-    r.endPage = p.log.st.writePage;
-}
-
-void ReaderToFirst(Program& p) {
-    LoadPage(p, p.log.st.oldestPage);
-    p.log.rd.cur = kPageHeadSize;
-    p.log.rd.steps = OnEmpty(p.log.rd) ? 0 : 1;
-}
-
-bool ReaderNext(Program& p) {
-    if (!Step(p)) return false;
-    ++p.log.rd.steps;
-    return true;
-}
-
-namespace {
-
-bool Step(Program& p) {
-    LogReader& r = p.log.rd;
-    const ReaderPos start = ReaderTell(p);
+bool Step(LogReader& r) {
+    const LogStore& s = *r.store;
+    const ReaderPos start = ReaderTell(r);
     // Each pass either returns or moves on by a page: empty (damaged) pages
     // are passed over, and the walk cannot go round the ring more than once.
-    for (int32_t pass = 0; pass <= p.log.st.pageCount; ++pass) {
+    for (int32_t pass = 0; pass <= s.st.pageCount; ++pass) {
         if (r.cur != r.newest) {
             r.cur += EntryLga(r.page, r.cur);
             return true;
         }
         if (r.pageNr != r.endPage) {
-            LoadPage(p, PageAfter(p, r.pageNr));
+            LoadPage(r, PageAfter(r, r.pageNr));
             r.cur = kPageHeadSize;
             if (!OnEmpty(r)) return true;
             continue;
         }
         // On the end page, which may have grown since it was read.
         const bool wasEmpty = OnEmpty(r);
-        LoadPage(p, r.pageNr);
+        LoadPage(r, r.pageNr);
         KeepOnChain(r);
         if (wasEmpty && !OnEmpty(r)) return true;
         if (r.cur != r.newest) {
             r.cur += EntryLga(r.page, r.cur);
             return true;
         }
-        if (p.log.st.writePage == r.endPage) break;
-        r.endPage = p.log.st.writePage;
-        LoadPage(p, PageAfter(p, r.pageNr));
+        if (s.st.writePage == r.endPage) break;
+        r.endPage = s.st.writePage;
+        LoadPage(r, PageAfter(r, r.pageNr));
         r.cur = kPageHeadSize;
         if (!OnEmpty(r)) return true;
     }
-    ReaderRestore(p, start);
+    ReaderRestore(r, start);
     return false;
 }
 
 }  // namespace
 
-bool ReaderPrev(Program& p) {
-    LogReader& r = p.log.rd;
-    const ReaderPos start = ReaderTell(p);
-    for (int32_t pass = 0; pass <= p.log.st.pageCount; ++pass) {
+LogReader::~LogReader() { CloseFile(fd); }
+
+LogReader::LogReader(LogReader&& other) noexcept { *this = std::move(other); }
+
+LogReader& LogReader::operator=(LogReader&& other) noexcept {
+    if (this == &other) return *this;
+    CloseFile(fd);
+    store = other.store;
+    filter = other.filter;
+    onReadError = std::move(other.onReadError);
+    fd = std::exchange(other.fd, -1);
+    std::memcpy(page, other.page, sizeof page);
+    pageNr = other.pageNr;
+    pageSeq = other.pageSeq;
+    cur = other.cur;
+    newest = other.newest;
+    endPage = other.endPage;
+    reported = other.reported;
+    steps = other.steps;
+    return *this;
+}
+
+ReaderPos ReaderTell(const LogReader& r) { return {r.pageNr, r.cur}; }
+
+void ReaderRestore(LogReader& r, const ReaderPos& pos) {
+    if (r.pageNr != pos.page) LoadPage(r, pos.page);
+    r.cur = pos.cur;
+    KeepOnChain(r);
+}
+
+bool ReaderOpen(LogReader& r, const LogStore& s, const T_Filter* filter) {
+    CloseFile(r.fd);
+    r.store = &s;
+    r.filter = filter;
+    r.reported = false;
+    // An own handle on the store's file: it stays on that file whatever
+    // becomes of the name, and reads never disturb the writer.
+    r.fd = s.fd >= 0 ? ::fcntl(s.fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (r.fd < 0) {
+        ReportReadError(r);
+        SetEmptyPage(r);
+        return false;
+    }
+    ReaderToLast(r);
+    return true;
+}
+
+void ReaderClose(LogReader& r) { CloseFile(r.fd); }
+
+bool ReaderIsOpen(const LogReader& r) { return r.fd >= 0; }
+
+void ReaderToLast(LogReader& r) {
+    LoadPage(r, r.store->st.writePage);
+    r.cur = r.newest;
+    r.endPage = r.store->st.writePage;
+}
+
+void ReaderToFirst(LogReader& r) {
+    LoadPage(r, r.store->st.oldestPage);
+    r.cur = kPageHeadSize;
+    r.steps = OnEmpty(r) ? 0 : 1;
+}
+
+bool ReaderNext(LogReader& r) {
+    if (!Step(r)) return false;
+    ++r.steps;
+    return true;
+}
+
+bool ReaderPrev(LogReader& r) {
+    const ReaderPos start = ReaderTell(r);
+    for (int32_t pass = 0; pass <= PageCount(r); ++pass) {
         if (r.cur != kPageHeadSize) {
             r.cur -= EntryLgv(r.page, r.cur);
             return true;
         }
-        if (r.pageNr == p.log.st.oldestPage) break;
-        LoadPage(p, PageBefore(p, r.pageNr));
+        if (r.pageNr == r.store->st.oldestPage) break;
+        LoadPage(r, PageBefore(r, r.pageNr));
         r.cur = r.newest;
         if (!OnEmpty(r)) return true;
     }
-    ReaderRestore(p, start);
+    ReaderRestore(r, start);
     return false;
 }
 
-bool ReaderEntryPasses(const Program& p) {
+namespace {
+
+bool FilterOn(const LogReader& r) { return r.filter && r.filter->aktiv; }
+
+}  // namespace
+
+bool ReaderEntryPasses(const LogReader& r) {
     // Without the filter only an entry's presence counts: walks over the log
     // need no copy of each entry for that.
-    if (!p.ap.aflt.aktiv) return EntryPresent(p.log.rd.page, p.log.rd.cur);
-    return FilterPasses(p.ap.aflt, ReaderEntry(p), p.log.st.firstNr);
+    if (!FilterOn(r)) return EntryPresent(r.page, r.cur);
+    return FilterPasses(*r.filter, ReaderEntry(r), r.store->st.firstNr);
 }
 
-bool ReaderNextPassing(Program& p) {
-    const ReaderPos start = ReaderTell(p);
-    while (ReaderNext(p))
-        if (ReaderEntryPasses(p)) return true;
-    ReaderRestore(p, start);
+bool ReaderNextPassing(LogReader& r) {
+    const ReaderPos start = ReaderTell(r);
+    while (ReaderNext(r))
+        if (ReaderEntryPasses(r)) return true;
+    ReaderRestore(r, start);
     return false;
 }
 
-bool ReaderPrevPassing(Program& p) {
-    while (ReaderPrev(p))
-        if (ReaderEntryPasses(p)) return true;
+bool ReaderPrevPassing(LogReader& r) {
+    while (ReaderPrev(r))
+        if (ReaderEntryPasses(r)) return true;
     // At the start: with the filter on, stand on the first entry that passes.
-    if (p.ap.aflt.aktiv && !ReaderEntryPasses(p)) ReaderNextPassing(p);
+    if (FilterOn(r) && !ReaderEntryPasses(r)) ReaderNextPassing(r);
     return false;
 }
 
-void ReaderMove(Program& p, int64_t count) {
+void ReaderMove(LogReader& r, int64_t count) {
     const bool filtered = count > -5000 && count < 5000;
-    const T_Telegramm here = ReaderEntry(p);
+    const T_Telegramm here = ReaderEntry(r);
     if (!filtered && here.lga != 0) {
-        const int64_t last = int64_t{p.log.st.lastNr} - p.log.st.firstNr;
-        const int64_t rel = int64_t{here.nr} - p.log.st.firstNr + count;
-        SeekRelative(p, std::clamp<int64_t>(rel, 0, last));
+        const T_LogState& st = r.store->st;
+        const int64_t last = int64_t{st.lastNr} - st.firstNr;
+        const int64_t rel = int64_t{here.nr} - st.firstNr + count;
+        SeekRelative(r, std::clamp<int64_t>(rel, 0, last));
         return;
     }
     for (int64_t i = 0; i < count; ++i)
-        if (!(filtered ? ReaderNextPassing(p) : ReaderNext(p))) return;
+        if (!(filtered ? ReaderNextPassing(r) : ReaderNext(r))) return;
     for (int64_t i = 0; i > count; --i)
-        if (!(filtered ? ReaderPrevPassing(p) : ReaderPrev(p))) return;
+        if (!(filtered ? ReaderPrevPassing(r) : ReaderPrev(r))) return;
 }
 
-T_Telegramm ReaderEntry(const Program& p) { return EntryAt(p.log.rd.page, p.log.rd.cur); }
+T_Telegramm ReaderEntry(const LogReader& r) { return EntryAt(r.page, r.cur); }
 
-int64_t ReaderEntriesMissed(const Program& p) {
-    return std::max<int64_t>(0, LogEntryCount(p) - p.log.rd.steps);
+bool ReaderPageOverwritten(const LogReader& r) {
+    return r.store && ReaderIsOpen(r) && r.store->pagesStarted - r.pageSeq >= r.store->st.pageCount;
 }
 
-int64_t LogEntryCount(const Program& p) {
-    const T_LogState& st = p.log.st;
-    if (st.lastNr == 0 && EntryLga(p.log.page, p.log.newest) == 0) return 0;
+int64_t ReaderEntriesMissed(const LogReader& r) {
+    return std::max<int64_t>(0, LogEntryCount(*r.store) - r.steps);
+}
+
+int64_t LogEntryCount(const LogStore& s) {
+    const T_LogState& st = s.st;
+    if (st.lastNr == 0 && EntryLga(s.page, s.newest) == 0) return 0;
     const int64_t n = int64_t{st.lastNr} - st.firstNr + 1;
     return n > 0 ? n : 0;
 }

@@ -23,9 +23,10 @@ int32_t FirstNumberFor(const LogStore& s, int32_t nr) {
     return empty ? nr : s.st.firstNr;
 }
 
-void Count(Program& p, const T_Telegramm& te) {
-    T_RiZaehler* c = p.Counter(te.ek);
-    if (!c) return;
+// The per-direction counters of entry te's direction (1..4; others are not counted).
+void Count(T_RiZaehler (&counters)[4], const T_Telegramm& te) {
+    if (te.ek < 1 || te.ek > 4) return;
+    T_RiZaehler* c = &counters[te.ek - 1];
     if (te.ta != 4 && te.stat != 43 && te.stat != 50 && te.stat != 52) ++c->anz;
     if (te.stat < 40) ++c->fehl;
 }
@@ -42,7 +43,6 @@ void SaveWhenDue(Program& p) {
 // The ring is full: the oldest page gives way to the new write page.
 void DropOldestPage(LogStore& s) {
     s.st.oldestPage = (s.st.oldestPage + 1) % s.st.pageCount;
-    if (s.rd.fd >= 0 && s.rd.pageNr == s.st.writePage) ++s.rd.overwritten;
     T_PageHead h{};
     if (ReadAllAt(s.fd, &h, sizeof h, PageOffset(s.st.writePage))) {
         s.st.firstNr = Next(h.lastNr);
@@ -52,10 +52,7 @@ void DropOldestPage(LogStore& s) {
 
 }  // namespace
 
-LogStore::~LogStore() {
-    CloseFile(fd);
-    CloseFile(rd.fd);
-}
+LogStore::~LogStore() { CloseFile(fd); }
 
 // Today's date plus the millisecond time of day of the time base. Around
 // midnight the clock's date and the counter's time of day may disagree by a
@@ -133,6 +130,7 @@ bool StoreEntry(LogStore& s, T_Telegramm& te) {
     if (q + length > kPageSize) {
         ok = WriteWritePage(s);
         s.st.writePage = (s.st.writePage + 1) % s.st.pageCount;
+        ++s.pagesStarted;
         if (s.st.writePage == s.st.oldestPage) DropOldestPage(s);
         std::memset(s.page, 0, sizeof s.page);
         s.newest = kPageHeadSize;
@@ -164,7 +162,7 @@ void LogTel(Program& p, T_Telegramm& te) {
     te.dt = LogTimeNow(p);
     te.nr = Next(s.st.lastNr);
     if (p.ap.lflt.aktiv && !FilterCriteriaPass(p.ap.lflt, te, FirstNumberFor(s, te.nr))) return;
-    Count(p, te);
+    Count(p.zaehler, te);
     if (!StoreEntry(s, te)) p.av.logerr = true;
     if (FilterPasses(p.ap.aflt, te, s.st.firstNr)) OnlinePut(s.online, te);
     if (p.onLogged) p.onLogged(te);

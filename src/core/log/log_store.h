@@ -7,7 +7,6 @@
 
 #include "core/foundation/telegram_record.h"
 #include "core/log/log_format.h"
-#include "core/log/log_reader.h"
 #include "core/log/online_buffer.h"
 
 namespace vt8 {
@@ -23,7 +22,9 @@ struct LogStore {
     bool readOnly = false;              // opened only to be read: nothing is ever written to it
     uint8_t page[kPageSize]{};          // the write page
     int32_t newest = kPageHeadSize;     // byte offset of its newest entry (64 when empty)
-    LogReader rd;
+    // Write pages started since the store was made: readers learn from it
+    // whether the page they hold has been started again.
+    int64_t pagesStarted = 0;
     OnlineBuffer online;
     bool unsaved = false;      // entries arrived since the file was last brought up to date
     bool markedOpen = false;   // the header on disk says "open" (offset 8 = 2128)
@@ -33,7 +34,7 @@ struct LogStore {
     LogStore() = default;
     LogStore(const LogStore&) = delete;
     LogStore& operator=(const LogStore&) = delete;
-    // Releases the file handles; writing is CloseLog's or FlushLog's work.
+    // Releases the file handle; writing is CloseLog's or FlushLog's work.
     ~LogStore();
 };
 

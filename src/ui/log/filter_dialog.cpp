@@ -223,7 +223,7 @@ FilterDialog::FilterDialog(QWidget* mainWindow, Program& p, bool logFilter, cons
 
 void FilterDialog::fill() {
     const T_Filter& f = f_;
-    const int64_t count = LogEntryCount(p_);
+    const int64_t count = LogEntryCount(p_.log);
     for (int r = 0; r < 4; ++r) {
         const T_FilterZeile& z = f.zl[r];
         Row& row = rows[r];
