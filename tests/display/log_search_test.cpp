@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/display/view_rebuild.h"
+#include "core/log/program_reader.h"
 #include "view_fixture.h"
 
 namespace vt8 {
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         LayoutView(*p, v, 10, 0, 0, 206);
-        ReaderOpen(*p);
+        OpenLogReader(*p, p->reader);
     }
     // Runs a search from the view's first entry to its end; the entry found
     // (numbered as the view shows it) is put at the top of the view.

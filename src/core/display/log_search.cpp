@@ -5,6 +5,7 @@
 #include "core/app/program.h"
 #include "core/display/telegram_formatter.h"
 #include "core/display/view_rebuild.h"
+#include "core/log/program_reader.h"
 
 namespace vt8 {
 
@@ -47,13 +48,14 @@ bool EntryMatches(Program& p, const LogSearch& s, const T_Telegramm& te) {
 
 // To the next entry in the search's direction, from the other end of the
 // log when this one is reached. False when the log holds no entry.
-bool Advance(Program& p, LogSearch& s) {
-    if (s.options.backward ? ReaderPrev(p) : ReaderNext(p)) return true;
+bool Advance(LogSearch& s) {
+    LogReader& r = s.reader;
+    if (s.options.backward ? ReaderPrev(r) : ReaderNext(r)) return true;
     s.wrapped = true;
-    if (s.options.backward) ReaderToLast(p);
-    else ReaderToFirst(p);
-    if (ReaderEntry(p).lga != 0) return true;
-    return s.options.backward ? ReaderPrev(p) : ReaderNext(p);
+    if (s.options.backward) ReaderToLast(r);
+    else ReaderToFirst(r);
+    if (ReaderEntry(r).lga != 0) return true;
+    return s.options.backward ? ReaderPrev(r) : ReaderNext(r);
 }
 
 }  // namespace
@@ -81,11 +83,12 @@ bool SearchStart(Program& p, LogSearch& s, std::string pattern, const SearchOpti
     } else {
         s.folded = Fold(s.pattern);
     }
-    if (!ReaderIsOpen(p)) return false;
-    const T_Telegramm here = ReaderEntry(p);
-    s.total = LogEntryCount(p);
+    if (!ReaderIsOpen(p.reader)) return false;
+    const T_Telegramm here = ReaderEntry(p.reader);
+    s.total = LogEntryCount(p.log);
     if (here.lga == 0 || s.total == 0) return false;
-    s.pos = ReaderTell(p);
+    if (!OpenLogReader(p, s.reader)) return false;
+    ReaderRestore(s.reader, ReaderTell(p.reader));
     s.startNr = here.nr;
     s.state = SearchState::Running;
     return true;
@@ -93,24 +96,22 @@ bool SearchStart(Program& p, LogSearch& s, std::string pattern, const SearchOpti
 
 SearchState SearchStep(Program& p, LogSearch& s, int budget) {
     if (s.state != SearchState::Running) return s.state;
-    if (!ReaderIsOpen(p)) {
+    if (!ReaderIsOpen(s.reader)) {
         s.state = SearchState::NotFound;
         return s.state;
     }
-    // The reader and the time difference belong to the view between steps.
-    const ReaderPos viewPlace = ReaderTell(p);
+    // The formatter's time difference belongs to the view between steps.
     const TDateTime viewDtalt = p.ta.dtalt;
-    ReaderRestore(p, s.pos);
     try {
         for (int i = 0; i < budget && s.state == SearchState::Running; ++i) {
-            if (!Advance(p, s)) {
+            if (!Advance(s)) {
                 s.state = SearchState::NotFound;
                 break;
             }
             ++s.done;
-            const T_Telegramm te = ReaderEntry(p);
-            if (ReaderEntryPasses(p) && EntryMatches(p, s, te)) {
-                s.found = ReaderTell(p);
+            const T_Telegramm te = ReaderEntry(s.reader);
+            if (ReaderEntryPasses(s.reader) && EntryMatches(p, s, te)) {
+                s.found = ReaderTell(s.reader);
                 s.foundNr = te.nr;
                 s.state = SearchState::Found;
             } else if (te.nr == s.startNr || s.done >= s.total) {
@@ -124,9 +125,8 @@ SearchState SearchStep(Program& p, LogSearch& s, int budget) {
         // that does not compile.
         s.state = SearchState::BadPattern;
     }
-    s.pos = ReaderTell(p);
-    ReaderRestore(p, viewPlace);
     p.ta.dtalt = viewDtalt;
+    if (s.state != SearchState::Running) ReaderClose(s.reader);
     return s.state;
 }
 
@@ -136,8 +136,8 @@ int SearchPercent(const LogSearch& s) {
 }
 
 int32_t ShowEntryAtTop(Program& p, ViewArea& v, const ReaderPos& at) {
-    if (!ReaderIsOpen(p)) return 0;
-    ReaderRestore(p, at);
+    if (!ReaderIsOpen(p.reader)) return 0;
+    ReaderRestore(p.reader, at);
     return RebuildView(p, v, kViewRedraw, kNoThumb);
 }
 

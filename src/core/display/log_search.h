@@ -34,7 +34,7 @@ struct LogSearch {
     bool wrapped = false;  // went past an end of the log and on from the other
     int64_t done = 0;      // entries looked at
     int64_t total = 0;     // entries in the log when the search started
-    ReaderPos pos;         // the search's place between steps
+    LogReader reader;      // the search's own reader: the view's stays where it is
     int32_t startNr = 0;   // the entry it started from: reaching it again ends the search
     ReaderPos found;       // the entry found
     int32_t foundNr = 0;
@@ -42,15 +42,15 @@ struct LogSearch {
     std::shared_ptr<const std::regex> re;  // regular expression: compiled once
 };
 
-// Starts a search from the entry the log reader stands on (the first entry
-// the log view shows); that entry itself is looked at last. False when there
+// Starts a search from the entry the view's log reader stands on (the first
+// entry the log view shows); that entry itself is looked at last. False when there
 // is nothing to search for: an empty pattern, a regular expression that does
 // not compile (state BadPattern) or a closed reader or empty log (NotFound).
 bool SearchStart(Program& p, LogSearch& s, std::string pattern, const SearchOptions& options);
 
 // Looks at up to budget entries and gives the state: Running until the
-// search found an entry or came back to where it started. The reader and
-// the shared time difference are the view's again when it returns.
+// search found an entry or came back to where it started. The shared time
+// difference is the view's again when it returns.
 SearchState SearchStep(Program& p, LogSearch& s, int budget);
 
 // The share of the log looked at, 0..100.
