@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/display/element_texts.h"
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/text_encoding.h"
 #include "core/send/send_control.h"
+#include "core/send/send_defaults.h"
 #include "core/send/send_objects.h"
 
 namespace vt8 {

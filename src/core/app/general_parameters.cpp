@@ -7,13 +7,13 @@
 #include "core/app/stored_parameters.h"
 #include "core/app/view_kind.h"
 #include "core/foundation/catalogue.h"
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/text_encoding.h"
 #include "core/foundation/text_format.h"
 #include "core/link/channel.h"
 #include "core/log/log_file.h"
 #include "core/send/send_def_file.h"
+#include "core/send/send_defaults.h"
 
 namespace vt8 {
 

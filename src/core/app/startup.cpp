@@ -9,14 +9,15 @@
 #include "core/app/program_files.h"
 #include "core/app/recent_files.h"
 #include "core/app/stored_parameters.h"
+#include "core/link/line_choice.h"
 #include "core/app/view_kind.h"
 #include "core/foundation/file_names.h"
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/text_encoding.h"
 #include "core/link/channel.h"
 #include "core/log/log_reader.h"
 #include "core/send/send_def_file.h"
+#include "core/send/send_defaults.h"
 
 namespace vt8 {
 

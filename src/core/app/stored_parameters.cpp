@@ -5,16 +5,13 @@
 #include "core/foundation/catalogue.h"
 #include "core/foundation/record_defaults.h"
 #include "core/link/channel.h"
+#include "core/link/line_choice.h"
 #include "core/log/filter.h"
 #include "core/log/log_format.h"
 
 namespace vt8 {
 
 namespace {
-
-constexpr int kTextBaudCount = 656;
-constexpr int kTextBaudFirst = 657;
-constexpr int32_t kBaudListFallbackCount = 14;
 
 constexpr int32_t kMaxPortNumber = 5000;  // what the port box of the dialogs accepts
 constexpr int32_t kMaxCycle = 1000000;
@@ -54,13 +51,6 @@ bool StationsValid(const T_StatNr& st) {
 }
 
 }  // namespace
-
-int32_t BaudFromList(const TextList& txt, int32_t index) {
-    const int count = TextInt(txt, kTextBaudCount, kBaudListFallbackCount);
-    if (index < 0 || index >= count) return 0;
-    const int baud = TextInt(txt, kTextBaudFirst + index, 0);
-    return baud > 0 ? baud : 0;
-}
 
 bool MakeSafe(T_AllgPar& ap) {
     T_AllgPar d;

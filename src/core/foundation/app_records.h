@@ -9,9 +9,9 @@
 #include "core/foundation/channel_records.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/colour_index.h"
+#include "core/foundation/filter_record.h"
 #include "core/foundation/tdatetime.h"
 #include "core/foundation/telegram_record.h"
-#include "core/log/filter_record.h"
 
 namespace vt8 {
 

@@ -1,4 +1,4 @@
-#include "core/send/send_editing.h"
+#include "core/app/send_editing.h"
 
 #include <algorithm>
 #include <cstring>
