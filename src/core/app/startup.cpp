@@ -27,7 +27,6 @@ constexpr uint32_t kDelayedStartTicks = 6;
 constexpr int kMinFontSize = 8;
 constexpr int kMaxFontSize = 16;
 constexpr int kFontSizeFallback = 10;
-constexpr int kWindowColourPair = 4;
 
 bool ReadSendDefs(Program& p) {
     const SendFileResult r = ReadSendDefFile(p, p.av.dtSeTeLi, DefaultSendDefName(p));
@@ -60,7 +59,6 @@ void BuildRecords(Program& p) {
 void TakeWindowSettings(Program& p) {
     int32_t& size = p.einst.farb.groesse;
     if (size < kMinFontSize || size > kMaxFontSize) size = kFontSizeFallback;
-    p.av.cli = p.einst.farb.fi[kWindowColourPair];
 }
 
 void LoadFiles(Program& p, const CommandLine& cl) {

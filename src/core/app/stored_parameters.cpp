@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/foundation/catalogue.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/record_defaults.h"
 #include "core/link/channel.h"
 #include "core/link/line_choice.h"
@@ -56,7 +57,7 @@ bool MakeSafe(T_AllgPar& ap) {
     T_AllgPar d;
     SetDefaults(d);
     Checker check;
-    check(ap.prot, 0, 2, d.prot);  // 3 and 4 belong to a tool window and are never stored
+    check(ap.prot, kModePcm, kModeDirect, d.prot);  // 3 and 4 belong to a tool window and are never stored
     check(ap.vka, 0, 1, d.vka);
     check(ap.daabg, 0, 1, d.daabg);
     check(ap.ueb17, 0, 1, d.ueb17);

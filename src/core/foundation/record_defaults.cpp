@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/shared_routines.h"
 
 namespace vt8 {
@@ -43,8 +44,6 @@ void SetDefaults(T_AllgVar& av) {
     av.bitz[1] = '1';
     av.khex = '$';
     av.tz = ';';
-    av.cli.fg = 16;  // the colour block's default main-window pair
-    av.cli.hg = 15;
 }
 
 void SetDefaults(T_Filter& f) {
@@ -61,7 +60,7 @@ void SetDefaults(T_Filter& f) {
 void SetDefaults(T_AllgPar& ap) {
     std::memset(&ap, 0, sizeof ap);
     ap.lg = sizeof(T_AllgPar);
-    ap.prot = 2;
+    ap.prot = kModeDirect;
     ap.mwbits8 = 250;
     ap.mwbits11 = 2000;
     ap.maxlog = 10;

@@ -2,6 +2,7 @@
 
 #include "core/foundation/catalogue.h"
 #include "core/foundation/conversions.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/link/channel.h"
 
 namespace vt8 {
@@ -79,7 +80,7 @@ ChoiceError ApplyLineChoice(Program& p, T_ComVar& c, const LineChoice& choice) {
 }
 
 ChoiceError ApplyModeChoice(Program& p, const ModeChoice& choice) {
-    if (!Within(choice.prot, 0, 2)) return ChoiceError::Mode;
+    if (!Within(choice.prot, kModePcm, kModeDirect)) return ChoiceError::Mode;
     if (!Within(choice.vka, 0, 1)) return ChoiceError::Traffic;
     if (choice.prot) p.ap.prot = *choice.prot;
     if (choice.vka) p.ap.vka = *choice.vka;
