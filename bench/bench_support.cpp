@@ -5,6 +5,7 @@
 
 #include "core/app/language.h"
 #include "core/display/telegram_formatter.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/link/channel.h"
 #include "core/link/check_bits.h"
 #include "core/link/frame_builder.h"
@@ -58,7 +59,7 @@ std::unique_ptr<Program> MakeProgram(BenchHost& host, int prot, const std::strin
 }
 
 std::vector<uint8_t> ReceivedTraffic(Program& p, size_t bytes) {
-    const bool interface = IsInterfaceMode(p.ap);
+    const bool interface = IsInterfaceMode(p.ap.prot);
     std::vector<uint8_t> out;
     for (uint32_t i = 0; out.size() < bytes; ++i) {
         const int sl = static_cast<int>(i % 8);

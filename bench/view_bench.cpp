@@ -7,7 +7,7 @@
 #include <map>
 
 #include "bench_support.h"
-#include "core/display/view_rebuild.h"
+#include "core/app/view_rebuild.h"
 #include "core/log/filter.h"
 #include "core/log/log_file.h"
 #include "core/log/log_reader.h"

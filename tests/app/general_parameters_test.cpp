@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "core/app/online_state.h"
 #include "core/foundation/host.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/log/log_format.h"
 
 namespace vt8::test {
@@ -108,13 +109,13 @@ TEST_F(GeneralParameters, ToolModesRunOnChannel1AndReturnToTheModeBefore) {
     p->ap.prot = 2;
     GoOnline(*p);
     GeneralParamsEdit e = Edit();
-    e.ap.prot = kProtProgDevice;
+    e.ap.prot = kModeProgDevice;
     e.ap.vka = 1 - p->ap.vka;
     const int32_t vka = p->ap.vka;
     EXPECT_EQ(Apply(e), GeneralParamsResult::ToolRunning);
     EXPECT_FALSE(p->einst.online);
-    EXPECT_EQ(p->ap.prot, kProtProgDevice);
-    EXPECT_EQ(run.mode, kProtProgDevice);
+    EXPECT_EQ(p->ap.prot, kModeProgDevice);
+    EXPECT_EQ(run.mode, kModeProgDevice);
     EXPECT_EQ(run.returnProt, 2);
     EXPECT_TRUE(p->com1.se.open);
     EXPECT_FALSE(p->com2.se.open);
@@ -135,7 +136,7 @@ TEST_F(GeneralParameters, ToolModesRunOnChannel1AndReturnToTheModeBefore) {
 TEST_F(GeneralParameters, ToolModeWithoutPortIsRefused) {
     p->com1.bp.cnr = 0;
     GeneralParamsEdit e = Edit();
-    e.ap.prot = kProtTerminal;
+    e.ap.prot = kModeTerminal;
     const int32_t prot = p->ap.prot;
     EXPECT_EQ(Apply(e), GeneralParamsResult::NoPort);
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{Txt(p->av.TxtList, 1137)});

@@ -1,11 +1,11 @@
 // Find in the log view: direction and wrap, plain text and regular
 // expressions, the output filter, a search in steps, and the entry found at
 // the top of the view.
-#include "core/display/log_search.h"
+#include "core/app/log_search.h"
 
 #include <gtest/gtest.h>
 
-#include "core/display/view_rebuild.h"
+#include "core/app/view_rebuild.h"
 #include "core/log/program_reader.h"
 #include "view_fixture.h"
 

@@ -1,7 +1,7 @@
 // The online view: one telegram per tick from the online buffer, the redraw
 // that fills the area with the newest ones, scrolling, and a buffer that
 // overflows between two ticks.
-#include "core/display/view_online.h"
+#include "core/app/view_online.h"
 
 #include <gtest/gtest.h>
 

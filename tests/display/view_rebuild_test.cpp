@@ -1,6 +1,6 @@
 // The log view: navigation codes, the thumb, the output filter, the wrap of
 // the ring and the lines a rebuild draws.
-#include "core/display/view_rebuild.h"
+#include "core/app/view_rebuild.h"
 #include "core/log/program_reader.h"
 
 #include <gtest/gtest.h>

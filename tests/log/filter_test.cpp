@@ -194,6 +194,7 @@ TEST(FilterFile, RefusesWhatIsNotAFilterAndKeepsTheRecord) {
 }  // namespace
 }  // namespace vt8
 
+#include "core/app/filter_commands.h"
 #include "core/app/program.h"
 #include "core/log/filter_edit.h"
 

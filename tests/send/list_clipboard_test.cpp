@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/send/list_clipboard.h"
+#include "core/send/send_defaults.h"
 #include "core/send/send_objects.h"
 #include "send/send_fixtures.h"
 

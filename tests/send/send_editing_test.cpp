@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/send/send_editing.h"
+#include "core/app/send_editing.h"
 #include "core/send/send_objects.h"
 #include "send/send_fixtures.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/app/program.h"
 #include "core/foundation/catalogue.h"
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/foundation/text_encoding.h"
+#include "core/send/send_defaults.h"
 
 namespace vt8::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/shared_routines.h"
+#include "core/send/send_defaults.h"
 #include "core/send/send_records.h"
 
 namespace vt8 {

@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "core/app/online_state.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/link/channel.h"
 #include "core/link/link_test.h"
 
 namespace vt8 {
 
 ChannelDialogKind ChannelDialogFor(int32_t prot) {
-    if (prot == 0 || prot == 1) return ChannelDialogKind::Interface;
-    if (prot == 2) return ChannelDialogKind::Direct;
+    if (IsInterfaceMode(prot)) return ChannelDialogKind::Interface;
+    if (IsDirectMode(prot)) return ChannelDialogKind::Direct;
     return ChannelDialogKind::None;
 }
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "core/display/element_texts.h"
-#include "core/foundation/record_defaults.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/text_encoding.h"
 #include "core/send/send_control.h"
+#include "core/send/send_defaults.h"
 #include "core/send/send_objects.h"
 
 namespace vt8 {
@@ -83,7 +84,7 @@ void DemoElements(Program& p) {
 }  // namespace
 
 void SetUpDemo(Program& p) {
-    p.ap.prot = 2;
+    p.ap.prot = kModeDirect;
     p.ap.vka = 0;  // spontaneous traffic
     for (int ch = 1; ch <= 2; ++ch) {
         T_BetriebsPar& bp = p.Channel(ch)->bp;

@@ -7,13 +7,13 @@
 #include "core/app/stored_parameters.h"
 #include "core/app/view_kind.h"
 #include "core/foundation/catalogue.h"
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/text_encoding.h"
 #include "core/foundation/text_format.h"
 #include "core/link/channel.h"
 #include "core/log/log_file.h"
 #include "core/send/send_def_file.h"
+#include "core/send/send_defaults.h"
 
 namespace vt8 {
 
@@ -22,7 +22,6 @@ namespace {
 constexpr int kTextNoPort = 1137;
 constexpr int kTextSaveChanged = 1134;
 constexpr int kTextNewLogSize = 1328;
-constexpr int kDirectMode = 2;
 constexpr int32_t kDirectLockTime = 4;
 
 bool Ask(Program& p, const std::string& text) {
@@ -87,7 +86,7 @@ void EndToolMode(Program& p, ToolRun& run) {
 
 GeneralParamsResult ApplyGeneralParameters(Program& p, const GeneralParamsEdit& edit, SettingsStorage& storage,
                                            ToolRun& run) {
-    if (edit.ap.prot == kProtTerminal || edit.ap.prot == kProtProgDevice) return StartToolMode(p, edit.ap.prot, run);
+    if (IsToolMode(edit.ap.prot)) return StartToolMode(p, edit.ap.prot, run);
 
     T_AllgPar next = edit.ap;
     p.ap.ilo = next.ilo;
@@ -101,7 +100,7 @@ GeneralParamsResult ApplyGeneralParameters(Program& p, const GeneralParamsEdit& 
         RequestRebuild(p, kRebuildPlain);
         return GeneralParamsResult::Declined;
     }
-    if (next.prot == kDirectMode && p.ap.prot != kDirectMode) p.com1.bp.spzt = kDirectLockTime;
+    if (next.prot == kModeDirect && p.ap.prot != kModeDirect) p.com1.bp.spzt = kDirectLockTime;
 
     const int32_t oldMaxlog = p.ap.maxlog;
     p.ap = next;
@@ -118,6 +117,6 @@ GeneralParamsResult ApplyGeneralParameters(Program& p, const GeneralParamsEdit& 
     return GeneralParamsResult::Applied;
 }
 
-bool Emulator2Available(const Program& p) { return p.ap.prot == kDirectMode; }
+bool Emulator2Available(const Program& p) { return p.ap.prot == kModeDirect; }
 
 }  // namespace vt8

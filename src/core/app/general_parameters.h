@@ -9,11 +9,9 @@
 
 #include "core/app/program.h"
 #include "core/foundation/data_directory.h"
+#include "core/foundation/protocol_mode.h"
 
 namespace vt8 {
-
-constexpr int kProtTerminal = 3;
-constexpr int kProtProgDevice = 4;
 
 // What the dialog hands back: the edited copy and the data directory.
 struct GeneralParamsEdit {

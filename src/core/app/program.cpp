@@ -1,6 +1,7 @@
 #include "core/app/program.h"
 
 #include "core/foundation/record_defaults.h"
+#include "core/send/send_defaults.h"
 
 namespace vt8 {
 

@@ -9,15 +9,16 @@
 #include "core/app/program_files.h"
 #include "core/app/recent_files.h"
 #include "core/app/stored_parameters.h"
+#include "core/link/line_choice.h"
 #include "core/app/view_kind.h"
 #include "core/foundation/file_names.h"
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/text_encoding.h"
 #include "core/link/channel.h"
 #include "core/log/log_reader.h"
 #include "core/log/program_reader.h"
 #include "core/send/send_def_file.h"
+#include "core/send/send_defaults.h"
 
 namespace vt8 {
 
@@ -27,7 +28,6 @@ constexpr uint32_t kDelayedStartTicks = 6;
 constexpr int kMinFontSize = 8;
 constexpr int kMaxFontSize = 16;
 constexpr int kFontSizeFallback = 10;
-constexpr int kWindowColourPair = 4;
 
 bool ReadSendDefs(Program& p) {
     const SendFileResult r = ReadSendDefFile(p, p.av.dtSeTeLi, DefaultSendDefName(p));
@@ -60,7 +60,6 @@ void BuildRecords(Program& p) {
 void TakeWindowSettings(Program& p) {
     int32_t& size = p.einst.farb.groesse;
     if (size < kMinFontSize || size > kMaxFontSize) size = kFontSizeFallback;
-    p.av.cli = p.einst.farb.fi[kWindowColourPair];
 }
 
 void LoadFiles(Program& p, const CommandLine& cl) {

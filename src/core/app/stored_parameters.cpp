@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include "core/foundation/catalogue.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/record_defaults.h"
 #include "core/link/channel.h"
+#include "core/link/line_choice.h"
 #include "core/log/filter.h"
 #include "core/log/log_format.h"
 
 namespace vt8 {
 
 namespace {
-
-constexpr int kTextBaudCount = 656;
-constexpr int kTextBaudFirst = 657;
-constexpr int32_t kBaudListFallbackCount = 14;
 
 constexpr int32_t kMaxPortNumber = 5000;  // what the port box of the dialogs accepts
 constexpr int32_t kMaxCycle = 1000000;
@@ -55,18 +53,11 @@ bool StationsValid(const T_StatNr& st) {
 
 }  // namespace
 
-int32_t BaudFromList(const TextList& txt, int32_t index) {
-    const int count = TextInt(txt, kTextBaudCount, kBaudListFallbackCount);
-    if (index < 0 || index >= count) return 0;
-    const int baud = TextInt(txt, kTextBaudFirst + index, 0);
-    return baud > 0 ? baud : 0;
-}
-
 bool MakeSafe(T_AllgPar& ap) {
     T_AllgPar d;
     SetDefaults(d);
     Checker check;
-    check(ap.prot, 0, 2, d.prot);  // 3 and 4 belong to a tool window and are never stored
+    check(ap.prot, kModePcm, kModeDirect, d.prot);  // 3 and 4 belong to a tool window and are never stored
     check(ap.vka, 0, 1, d.vka);
     check(ap.daabg, 0, 1, d.daabg);
     check(ap.ueb17, 0, 1, d.ueb17);

@@ -8,10 +8,6 @@
 
 namespace vt8 {
 
-// The baud rate list entry `index` (catalogue texts 657 and following, their
-// count in text 656); 0 when the index names no entry.
-int32_t BaudFromList(const TextList& txt, int32_t index);
-
 // Returns whether any field had to be replaced.
 bool MakeSafe(T_AllgPar& ap);
 // `channel` 1 or 2 selects the built-in station number of the channel.

@@ -5,7 +5,9 @@
 #include "core/app/program.h"
 #include "core/display/display_texts.h"
 #include "core/foundation/conversions.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/shared_routines.h"
+#include "core/foundation/status_codes.h"
 #include "core/foundation/text_encoding.h"
 
 namespace vt8 {
@@ -57,7 +59,7 @@ std::string HexDumpLine(const Program& p, const T_TeleAusgabe& ta, int k) {
 std::string BinarySeriesLine(const Program& p, const T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
     const int lg = FrameLength(te);
-    const bool direct = p.ap.prot == 2;
+    const bool direct = IsDirectMode(p.ap.prot);
     const int start = direct ? 0 : std::clamp<int>(p.av.ofs, 0, kFrameSize);
     const int end = direct ? lg - 1 : lg - 3;  // last byte of the series
     const int first = 6 * k;
@@ -65,7 +67,7 @@ std::string BinarySeriesLine(const Program& p, const T_TeleAusgabe& ta, int k) {
     if (k < 0 || first > last) return {};
     // The interface counts the bits of the frame's last data byte.
     const int lastBits = te.dlg % 8;
-    const bool interfaceMode = p.ap.prot == 0 || p.ap.prot == 1;
+    const bool interfaceMode = IsInterfaceMode(p.ap.prot);
     std::string s = RangeLabel(p, te, k, first, last, false);
     for (int i = first; i <= last; ++i) {
         const int pos = start + i;
@@ -79,13 +81,13 @@ std::string ImpulseLine(const Program& p, const T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
     // Sent sequences hold values from word 4 on; received records carry their
     // status word there.
-    const int startWord = te.stat == 56 ? 4 : 5;
+    const int startWord = te.stat == kStatImpulses ? 4 : 5;
     const int count = std::min(te.dlg - 1, kImpWords - startWord);
     const int first = 8 * k;
     const int last = std::min(first + 7, count - 1);
     if (k < 0 || first > last) return {};
     const int n = last - first + 1;
-    const bool mode1 = p.ap.prot == 1;
+    const bool mode1 = p.ap.prot == kModeDpdm;
     const TextList& texts = p.av.TxtList;
     const NumberSeparators seps = ProgramSeparators(p);
     std::string text = " ";

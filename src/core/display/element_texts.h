@@ -6,6 +6,10 @@
 // kind (0..3), telegram number n or range n-m (0..1023), colour f or f-b
 // (0..19, empty or 0 = none), the text, the type code (empty = none). Empty
 // lines, lines without a separator and lines that begin with it are skipped.
+//
+// German field names: TxtVar the text table's state, ElTab element table,
+// a its entries, anz valid entries, li last index of a failed lookup; in an
+// entry s0 the text, cl the colour pair, typ the type number, f1 filler.
 #include <cstdint>
 #include <memory>
 #include <string>

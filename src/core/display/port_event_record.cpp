@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app/program.h"
+#include "core/foundation/protocol_mode.h"
 
 namespace vt8 {
 
@@ -25,14 +26,13 @@ int32_t Errors(const Program& p, int ek) {
     return c != nullptr ? c->fehl : 0;
 }
 
-bool InterfaceMode(int32_t prot) { return prot == 0 || prot == 1; }
 
 }  // namespace
 
 void FillPortEventRecord(const Program& p, const T_ComVar& channel, bool opened, T_Telegramm& te) {
     std::memset(&te, 0, sizeof te);
     te.stat = opened ? kStatPortOpened : kStatPortClosed;
-    te.ta = 4;
+    te.ta = kTaMessage;
     te.lg = kPortEventLength;
     te.st = static_cast<uint8_t>(channel.bp.cnr & 0xFF);
     te.ek = channel.em.enr;
@@ -45,7 +45,7 @@ void FillPortEventRecord(const Program& p, const T_ComVar& channel, bool opened,
     te.lng[5] = channel.bp.fkt;
     te.lng[6] = p.ap.prot;
     te.lng[7] = p.ap.vka;
-    if (InterfaceMode(p.ap.prot)) {
+    if (IsInterfaceMode(p.ap.prot)) {
         te.lng[8] = channel.bp.pdm[0][0];
         te.lng[9] = channel.bp.pdm[1][0];
         te.lng[10] = channel.bp.pdm[2][0];
@@ -70,7 +70,7 @@ PortEventInfo ReadPortEventRecord(const T_Telegramm& te) {
     r.prot = word(6);
     r.vka = word(7);
     r.baud[0] = word(8);
-    if (InterfaceMode(r.prot)) {
+    if (IsInterfaceMode(r.prot)) {
         r.baud[1] = word(9);
         r.baud[2] = word(10);
     }

@@ -9,6 +9,7 @@
 #include "core/display/display_texts.h"
 #include "core/display/element_texts.h"
 #include "core/display/port_event_record.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/shared_routines.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/foundation/text_encoding.h"
@@ -56,7 +57,7 @@ std::string PortStatus(const Program& p, const T_Telegramm& te) {
     const NumberSeparators seps = ProgramSeparators(p);
     const PortEventInfo info = ReadPortEventRecord(te);
     std::string s = FormatText(CatalogueText(texts, kStatusText + te.stat), {te.st}, seps);
-    const bool interfaceMode = info.prot == 0 || info.prot == 1;
+    const bool interfaceMode = IsInterfaceMode(info.prot);
     if (info.details) {
         s += ListName(texts, kFunctionText, info.fkt, TextInt(texts, kFunctionListCount, 0));
         s += ListName(texts, kProtocolText, info.prot, 3);
@@ -180,18 +181,12 @@ bool IsClockTelegram(const T_Telegramm& te) {
 
 void PrepareTelOutput(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int32_t oldestNr) {
     ta.te = te;
-    ta.pcv = te.ek == 1 || te.ek == 2 ? &p.com1 : te.ek == 3 || te.ek == 4 ? &p.com2 : nullptr;
     ta.tcl = TelegramColourPair(p.einst.farb, te.stat, te.ta, te.ek);
     ta.id = 0;
     ta.idi = -1;
     ta.znr = 0;
-    ta.objnr = 0;
-    ta.objzl = 0;
-    ++ta.tjs;
-    ta.lgi = DataBitCount(te.sl);
     ta.lgadr = 0;
     ta.ExpStr.clear();
-    ta.pb = ta.te.b + std::clamp(8 + te.ofs, 0, static_cast<int>(sizeof te.b) - 1);
     // Numbers wrap like the log store's counter.
     ta.te.nr = static_cast<int32_t>(static_cast<uint32_t>(te.nr) - (static_cast<uint32_t>(oldestNr) - 1u));
 }
@@ -224,10 +219,10 @@ int CountTelLines(const Program& p, const T_Telegramm& te) {
     const int format = p.einst.format;
     const int lg = std::clamp<int>(te.lg, 0, static_cast<int>(sizeof te.b));
     if (te.ta == kTaMessage || format == kFormatExport) return 1;
-    if (te.ta == 2) return te.stat == kStatModemChange || te.stat == kStatRtsChange ? 1 : h + 1;
+    if (te.ta == kTaLineState) return te.stat == kStatModemChange || te.stat == kStatRtsChange ? 1 : h + 1;
     if (te.ta == kTaImpulses) return h + (te.dlg + 6) / 8;
     if (format == kFormatByteSeriesBits && te.ta == kTaTelegram) {
-        return h + std::max(0, lg + (p.ap.prot == 2 ? 10 : 0) - 5) / 6;
+        return h + std::max(0, lg + (IsDirectMode(p.ap.prot) ? 10 : 0) - 5) / 6;
     }
     if (format != kFormatByteSeries && te.ta != kTaInterface && te.ta != kTaOutsideFrame && te.stat > 11) {
         return IsClockTelegram(te) ? h + 1 : h + 1 + ((te.sl & 7) > 5 ? 1 : 0);

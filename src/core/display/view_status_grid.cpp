@@ -5,6 +5,7 @@
 
 #include "core/app/program.h"
 #include "core/foundation/catalogue.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/shared_routines.h"
 #include "core/display/display_texts.h"
 
@@ -26,7 +27,6 @@ constexpr int kPdmReceiver1 = 0;
 constexpr int kPdmSender = 1;
 constexpr int kPdmReceiver2 = 2;
 
-bool DirectMode(const Program& p) { return p.ap.prot == 2; }
 
 // Item value of a catalogue list whose item count stands just before its
 // first item; empty for a value outside the list.
@@ -79,9 +79,9 @@ void InterfaceChannelCells(const Program& p, std::vector<StatusGridCell>& cells)
 
 StatusGridLayout StatusGridLayoutFor(const Program& p) {
     const TextList& texts = p.av.TxtList;
-    const int base = DirectMode(p) ? kDirectHeadingBase : kInterfaceHeadingBase;
+    const int base = IsDirectMode(p.ap.prot) ? kDirectHeadingBase : kInterfaceHeadingBase;
     StatusGridLayout g;
-    g.rows = DirectMode(p) ? 3 : 4;
+    g.rows = IsDirectMode(p.ap.prot) ? 3 : 4;
     for (int row = 1; row < g.rows; ++row) g.headings.push_back({0, row, Txt(texts, base + row - 1)});
     g.width = 4;
     for (int col = 0; col < kStatusGridColumns; ++col) {
@@ -104,7 +104,7 @@ std::vector<StatusGridCell> StatusGridCounterCells(const Program& p, int ek) {
     const T_RiZaehler& c = p.zaehler[ek - 1];
     int row = 0;
     int col = 1;
-    if (DirectMode(p)) {
+    if (IsDirectMode(p.ap.prot)) {
         row = ek <= 2 ? 1 : 2;
         col = ek % 2 == 1 ? 1 : 3;
     } else {
@@ -122,7 +122,7 @@ std::vector<StatusGridCell> StatusGridCells(const Program& p) {
         std::vector<StatusGridCell> counters = StatusGridCounterCells(p, ek);
         cells.insert(cells.end(), counters.begin(), counters.end());
     }
-    if (DirectMode(p)) {
+    if (IsDirectMode(p.ap.prot)) {
         DirectChannelCells(p, 1, p.com1.bp, cells);
         DirectChannelCells(p, 2, p.com2.bp, cells);
     } else {

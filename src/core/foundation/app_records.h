@@ -1,6 +1,27 @@
 #pragma once
 // Application-wide records: the application state, the general parameters
 // (stored in files) and the state of the telegram formatter.
+//
+// German field names:
+//   AllgVar, AllgPar  general variables, general parameters
+//   TeleAusgabe       telegram output (the formatter's working state)
+//   Uhr, zt, tag      clock, time, day
+//   Anz, anz          count (Anzahl)
+//   dt...             file name (Datei): dtlog log, dtSeTeLi send definitions, dtTxt element texts
+//   SeTeLi            send telegrams and lists
+//   Txt               text
+//   bitz              bit characters; tz separator (Trennzeichen); khex hexadecimal prefix
+//   mskst, globst     station mask, broadcast (global) station
+//   anstzeit          a trigger by the clock (Anstoss + Zeit)
+//   setelisav         send definitions to be saved (SeTeLi + save)
+//   prot, vka         protocol mode, traffic type (Verkehrsart)
+//   daabg, ueb17      data kind handling, transmission option 17 (Uebertragung)
+//   mwbits8/11        measured-value (Messwert) full scale for 8 and 11 bits
+//   aflt, lflt        output filter (Ausgabe), log filter
+//   res               reserved
+//   ilo               the control that had the focus last
+//   idi, id, znr      element text index, element key, line number (Zeilennummer)
+//   lgadr, ExpStr     address width and text of the export format; tcl telegram colour pair
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,9 +30,9 @@
 #include "core/foundation/channel_records.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/colour_index.h"
+#include "core/foundation/filter_record.h"
 #include "core/foundation/tdatetime.h"
 #include "core/foundation/telegram_record.h"
-#include "core/log/filter_record.h"
 
 namespace vt8 {
 
@@ -37,7 +58,6 @@ struct T_AllgVar {
     std::string DataDir;       // with trailing '/'
     std::string ProgDir;       // with trailing '/'
     char bitz[2] = {};         // shown for bit value 0 and 1
-    T_FarbIndex cli{};         // colour pair of the main window
     char khex = 0;             // hexadecimal prefix in station lists
     char tz = 0;               // list separator
     uint8_t mskst = 0;         // mask and highest value of station numbers
@@ -92,22 +112,12 @@ static_assert(offsetof(T_AllgPar, lflt) + offsetof(T_Filter, aktiv) == 452);
 
 // State of formatting one telegram into display lines.
 struct T_TeleAusgabe {
-    int32_t idi = 0;              // element text entry, -1 = none
-    T_PComVar pcv = nullptr;      // channel of the telegram
-    const uint8_t* pb = nullptr;  // byte cursor into te.b
-    int32_t id = 0;
-    int32_t znr = 0;
-    int32_t objnr = 0;
-    int32_t objanz = 0;
-    int32_t objzl = 0;
-    int32_t obja = 0;
-    int32_t oalg = 0;
-    int32_t lgztlk = 0;
-    int32_t lgadr = 0;
-    int32_t lgi = 0;
-    int32_t tjs = 0;
+    int32_t idi = 0;      // element text entry, -1 = none
+    int32_t id = 0;       // element key of the telegram's address
+    int32_t znr = 0;      // display line being formatted
+    int32_t lgadr = 0;    // width of the address column of the export format
     TDateTime dtalt = 0;  // time stamp of the last heading line
-    std::string ExpStr;
+    std::string ExpStr;   // the address text of the export format
     T_FarbIndex tcl{};
     T_Telegramm te{};     // the copy being formatted
 };

@@ -1,6 +1,27 @@
 #pragma once
 // The state of one serial channel: operating parameters (stored in files),
 // receiver, sender and emulator, LEDs.
+//
+// German field names:
+//   ComVar            channel record; BetriebsPar operating parameters
+//   EmpfVar, SendVar  receiver state, sender state; StatBild station image
+//   StatNr, st, anz   station numbers, a station, count (Anzahl)
+//   cnr, BaudI        port number (COM number), index into the baud list
+//   fkt               emulator function (Funktion)
+//   zykpt, zykchk     cycle time, spontaneous and polling traffic (Zyklus)
+//   pari, spik        parity, spike suppression
+//   pdm               line interface parameters (DPDM/PCM)
+//   stvh              station byte present (Station vorhanden)
+//   spzt              lock time (Sperrzeit); tv, tn RTS lead and lag (Vor-, Nachlauf)
+//   sverz             send delay (Sendeverzoegerung)
+//   paend             modem line changes (Pegelaenderung)
+//   enr, snr          direction number of receiver, of sender
+//   bnr, tlg          bytes received, expected frame length (Telegrammlaenge)
+//   fehl              errors (Fehler); syn synchronised; zyklf cycle flag
+//   letzte, grenze, aktuell  last sent, window limit, current
+//   u1, u2, u3, twu   sender timers (Uhr), wait timer
+//   wh                repetition store (Wiederholung); lt link-test switches
+//   Led, uhrLed       activity indicator and its countdown
 #include <cstddef>
 #include <cstdint>
 

@@ -1,4 +1,6 @@
 #pragma once
+// A colour pair. German field names: FarbIndex colour index, fg foreground,
+// hg background (Hintergrund), wd both bytes as one word.
 #include <cstddef>
 #include <cstdint>
 

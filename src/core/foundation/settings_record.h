@@ -1,6 +1,18 @@
 #pragma once
 // The program settings: window, view and option settings. The record is the
 // exact byte image of the settings file, so every offset is pinned here.
+//
+// German field names:
+//   Einst             settings (Einstellungen); kenn file tag (Kennung); vers version
+//   sprache           language
+//   opt               options 1..14
+//   drausg, drdrucker, drdatei  print dialog (Druck): output kind, printer, file
+//   mruanz, mru       recently used files, their count
+//   wtop, wleft, wheight, wwidth, wstate  window placement
+//   FarbBlock, farb   colour block; groesse font size; leerzl blank space between telegrams
+//   ausgonl, zeit     online view shown (Ausgabe online), time column shown
+//   instpfad          installation path; lastsete last send definition file; lastfwp last programming-device file
+//   res...            reserved, at that offset
 #include <cstddef>
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/foundation/conversions.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/status_codes.h"
 
 namespace vt8 {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr uint8_t kFixedStart = 0x10;
 constexpr uint8_t kVariableStart = 0x68;
-constexpr int32_t kDirectMode = 2;
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -187,7 +187,7 @@ uint8_t UserByte(const T_AllgVar& av, const T_Telegramm& te, int k) {
 }
 
 bool IsAcceptedFixedFrame(const T_AllgPar& ap, const T_Telegramm& te) {
-    return ap.prot == kDirectMode && FrameByte(te, 0) == kFixedStart && te.stat == kStatSound;
+    return ap.prot == kModeDirect && FrameByte(te, 0) == kFixedStart && te.stat == kStatSound;
 }
 
 bool HasNoHeader(const T_AllgVar& av, const T_AllgPar& ap, const T_Telegramm& te) {

@@ -1,6 +1,17 @@
 #pragma once
 // One telegram or event entry: as received, sent, emulated and as stored in the
 // log file and in send telegram definitions. Stored byte for byte.
+//
+// German field names:
+//   Telegramm         telegram
+//   lgv, lga          length of the preceding record, of this record (Laenge vorher/aktuell)
+//   ta                telegram kind (Telegrammart); stat status code
+//   lg, dt, nr        frame length, date and time, running number
+//   tnr, ek           telegram number, direction (Empfang/Kanal) number 1..4
+//   st, sl, da        station, length class (Laengenschluessel), data kind (Datenart)
+//   typi              type index
+//   ger, fehl, dlg    device, error byte, data length of the interface header
+//   imp, lng          impulse values, 32-bit view of the bytes
 #include <cstddef>
 #include <cstdint>
 

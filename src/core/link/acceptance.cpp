@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/app/program.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/link/channel.h"
 #include "core/link/check_bits.h"
@@ -20,7 +21,6 @@ namespace vt8 {
 
 namespace {
 
-constexpr int32_t kDirectMode = 2;
 constexpr int kInterfaceHeaderEnd = 8;  // user data of an interface frame start here
 
 // Interface frame types.
@@ -46,7 +46,7 @@ const int32_t* PdmGroup(const T_BetriebsPar& bp, int ek) {
 
 // ---- framing ---------------------------------------------------------------
 
-void CheckFixedFrame(const Program& p, T_Telegramm& te) {
+void CheckFixedFrame(const T_AllgVar& av, const T_AllgPar& ap, T_Telegramm& te) {
     if (te.lg != 5)
         te.stat = kStatFrameLength;
     else if (te.b[4] != kFrameEnd)
@@ -55,12 +55,12 @@ void CheckFixedFrame(const Program& p, T_Telegramm& te) {
         te.stat = kStatCheckBits;
     else {
         te.stat = kStatSound;
-        DecodeTelegram(p.av, p.ap, te);
+        DecodeTelegram(av, ap, te);
     }
 }
 
-void CheckVariableFrame(const Program& p, const T_EmpfVar& em, T_Telegramm& te) {
-    DecodeTelegram(p.av, p.ap, te);
+void CheckVariableFrame(const T_AllgVar& av, const T_AllgPar& ap, const T_EmpfVar& em, T_Telegramm& te) {
+    DecodeTelegram(av, ap, te);
     const int len = te.lg;
     if (len != FrameByte(te, 1) + 6)
         te.stat = kStatFrameLength;
@@ -80,7 +80,7 @@ void CheckVariableFrame(const Program& p, const T_EmpfVar& em, T_Telegramm& te) 
         te.stat = kStatLineErrorInFrame;
 }
 
-void CheckFraming(const Program& p, const T_EmpfVar& em, T_Telegramm& te) {
+void CheckFraming(const T_AllgVar& av, const T_AllgPar& ap, const T_EmpfVar& em, T_Telegramm& te) {
     te.stat = kStatSound;
     te.st = 0;
     te.sl = 0;
@@ -93,9 +93,9 @@ void CheckFraming(const Program& p, const T_EmpfVar& em, T_Telegramm& te) {
     }
     // A fixed frame carries no line error on: it is either right or not.
     if (te.b[0] == kFixedFrameStart)
-        CheckFixedFrame(p, te);
+        CheckFixedFrame(av, ap, te);
     else
-        CheckVariableFrame(p, em, te);
+        CheckVariableFrame(av, ap, em, te);
 }
 
 // ---- content ---------------------------------------------------------------
@@ -224,7 +224,7 @@ void Classify(Program& p, T_ComVar& c) {
     if (te.stat != kStatSound && c.se.sim == kSimCentralPolling && c.se.pstat == 1) c.se.chkant = -1;
     // Bytes beyond a short frame read as 0: such a frame has no type.
     const uint8_t type = FrameByte(te, 4);
-    if (p.ap.prot == kDirectMode || (type == kTypeTelegram && c.se.sim != 0)) {
+    if (p.ap.prot == kModeDirect || (type == kTypeTelegram && c.se.sim != 0)) {
         if (te.stat == kStatSound) EmulatorReceive(p, c);
         return;
     }
@@ -244,7 +244,7 @@ void Classify(Program& p, T_ComVar& c) {
             break;
         case kTypeImpulses:
             te.ta = kTaImpulses;
-            te.da = p.ap.prot == 0 && PdmGroup(c.bp, te.ek)[kPdmTolerance] > 0 ? 1 : 0;
+            te.da = p.ap.prot == kModePcm && PdmGroup(c.bp, te.ek)[kPdmTolerance] > 0 ? 1 : 0;
             break;
         case kTypeEmptyReport:
             te.ta = kTaMessage;
@@ -271,7 +271,7 @@ void LogReceived(Program& p, T_ComVar& c) {
     T_Telegramm& te = c.em.te;
     const bool log = te.ta == kTaInterface ? p.av.test : !SuppressSpike(c);
     if (log) LogTel(p, te);
-    if (p.ap.prot != kDirectMode) LedOn(te.ek == 3 ? p.com2.LedR : c.LedR);
+    if (p.ap.prot != kModeDirect) LedOn(te.ek == 3 ? p.com2.LedR : c.LedR);
 }
 
 }  // namespace
@@ -283,11 +283,11 @@ void AcceptFrame(Program& p, T_ComVar& c) {
     te.ek = em.enr;
     te.ofs = TelegramOffset(c.bp, te.ek);
 
-    CheckFraming(p, em, te);
+    CheckFraming(p.av, p.ap, em, te);
     if (te.stat == kStatSound) {
-        if (p.ap.prot == 0 || p.ap.prot == 1)
+        if (IsInterfaceMode(p.ap.prot))
             CheckInterfaceFrame(p, c);
-        else if (p.ap.prot == kDirectMode)
+        else if (p.ap.prot == kModeDirect)
             CheckDirectFrame(p, c);
     }
     Classify(p, c);

@@ -6,6 +6,7 @@
 
 #include "core/app/program.h"
 #include "core/foundation/catalogue.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/text_format.h"
 #include "core/foundation/time_base.h"
 #include "core/link/emulator.h"
@@ -38,8 +39,6 @@ constexpr uint16_t kModemTrigger = 2;
 constexpr int kPdmReceiver1 = 0;
 constexpr int kPdmSender = 1;
 
-bool InterfaceMode(const Program& p) { return p.ap.prot == 0 || p.ap.prot == 1; }
-bool ToolMode(const Program& p) { return p.ap.prot == 3 || p.ap.prot == 4; }
 bool IsChannel1(const Program& p, const T_ComVar& c) { return &c == &p.com1; }
 
 int32_t PdmBaud(const T_BetriebsPar& bp, int group) {
@@ -47,13 +46,13 @@ int32_t PdmBaud(const T_BetriebsPar& bp, int group) {
 }
 
 LineSettings LineSettingsFor(const Program& p, const T_ComVar& c) {
-    if (InterfaceMode(p) && IsChannel1(p, c)) return {kInterfaceBaud, 8, 2, 1};
-    if (ToolMode(p)) return {300, 7, 2, 2};
+    if (IsInterfaceMode(p.ap.prot) && IsChannel1(p, c)) return {kInterfaceBaud, 8, 2, 1};
+    if (IsToolMode(p.ap.prot)) return {300, 7, 2, 2};
     return {LineBaud(c.bp), c.bp.data, c.bp.pari, c.bp.stop};
 }
 
 int32_t EmulatorFunction(const Program& p, const T_BetriebsPar& bp) {
-    if (bp.fkt == 0 || (p.ap.prot != 1 && p.ap.prot != 2)) return 0;
+    if (bp.fkt == 0 || (p.ap.prot != kModeDpdm && p.ap.prot != kModeDirect)) return 0;
     const bool central = bp.fkt == 1;
     if (p.ap.vka == 0) return central ? 1 : 2;
     return central ? 3 : 4;
@@ -81,13 +80,13 @@ void InitChannel(Program& p, T_ComVar& c) {
     p.av.ofs = 4;
 
     int32_t baud = LineBaud(bp);
-    if (InterfaceMode(p)) {
+    if (IsInterfaceMode(p.ap.prot)) {
         p.av.ofs = 8;
         if (IsChannel1(p, c)) {
             baud = kInterfaceBaud;
             bp.spzt = 1;
             se.pdmstrt = 1;  // the line interface is to be parameterised
-            if (p.ap.prot == 0) em.tlg = kUnsyncedRunMode0;
+            if (p.ap.prot == kModePcm) em.tlg = kUnsyncedRunMode0;
             se.imp0 = 1000.0f / static_cast<float>(PdmBaud(bp, kPdmSender));
             se.imp1 = static_cast<float>(bp.pdm[kPdmSender][1] + 20) * se.imp0 / 10;
         } else {
@@ -112,7 +111,7 @@ void InitChannel(Program& p, T_ComVar& c) {
     const uint32_t msjetick = p.av.msjetick;
     if (bp.zykpt > 0) se.pttick = static_cast<int32_t>(TicksFor(1, msjetick));
     se.ptuhr = 0;
-    if (p.ap.prot == 2) {
+    if (IsDirectMode(p.ap.prot)) {
         se.chkwt = TicksFor(55.0 / baud, msjetick) + 6;
         se.scnwt = TicksFor(154.0 / baud, msjetick) + 6;
     } else {

@@ -2,6 +2,7 @@
 
 #include "core/app/program.h"
 #include "core/foundation/conversions.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/foundation/time_base.h"
 #include "core/link/frame_builder.h"
@@ -47,7 +48,7 @@ void SequenceCheck(Program& p, T_ComVar& c, int i) {
     const int last = c.em.tfk[i];
     const bool ackBit = Ueb(p.av, te) != 0;
     const bool acks = !se.lt[kLtNoAcknowledgements];
-    const bool sequenced = IsSequencedKind(p, Da(p.av, te));
+    const bool sequenced = IsSequencedKind(p.ap, Da(p.av, te));
     if (t == kNotSynchronised || last == kNotSynchronised) {
         c.em.tfk[i] = static_cast<uint8_t>(t);
         return;
@@ -246,7 +247,7 @@ void EmulatorReceive(Program& p, T_ComVar& c) {
         return;
     }
     // Receiver 2 of a line interface is another line: not this station's.
-    if (IsInterfaceMode(p.ap) && te.ek == 3) return;
+    if (IsInterfaceMode(p.ap.prot) && te.ek == 3) return;
     const bool isShort = HasNoHeader(p.av, p.ap, te);
     switch (c.se.sim) {
         case kSimCentral:
@@ -266,7 +267,7 @@ void EmulatorReceive(Program& p, T_ComVar& c) {
 
 void PrepareRepetitionStores(Program& p, T_ComVar& c) {
     // Channel 2 talks to nobody while a line interface is in use.
-    if (&c == &p.com2 && IsInterfaceMode(p.ap)) return;
+    if (&c == &p.com2 && IsInterfaceMode(p.ap.prot)) return;
     T_SeObj filler{};
     filler.tnr = kTelLinkCheck;
     filler.lg = 0;
@@ -338,7 +339,7 @@ void RecordSentTelegram(Program& p, T_ComVar& c) {
     const T_Telegramm& te = se.te;
     if (te.stat != kStatSound || te.b[0] != kVariableFrameStart || HasNoHeader(p.av, p.ap, te)) return;
     const int t = Tfk(p.av, te);
-    if (t == 0 || t == kNotSynchronised || !IsSequencedKind(p, Da(p.av, te))) return;
+    if (t == 0 || t == kNotSynchronised || !IsSequencedKind(p.ap, Da(p.av, te))) return;
     const int i = te.ofs != 0 ? 0 : StationIndex(c.bp.st, Station(p.av, p.ap, te));
     if (!ValidStore(i)) return;
     T_StatBild& w = se.wh[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/status_codes.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/link/check_bits.h"
@@ -40,7 +41,6 @@ void StartInterfaceFrame(const T_ComVar& cv, uint8_t typ, uint8_t ger, uint8_t d
 
 }  // namespace
 
-bool IsInterfaceMode(const T_AllgPar& ap) { return ap.prot == 0 || ap.prot == 1; }
 
 int8_t TelegramOffset(const T_BetriebsPar& bp, int ek) {
     if (ek < 1 || ek > 4) return 0;
@@ -89,7 +89,7 @@ bool FinishFrame(const T_AllgVar& av, const T_AllgPar& ap, const T_BetriebsPar& 
     written = std::clamp(written, 4, kMaxVariableFrame - 2);
     te.lg = static_cast<int16_t>(written + 2);
     DecodeTelegram(av, ap, te);
-    if (IsInterfaceMode(ap)) {
+    if (IsInterfaceMode(ap.prot)) {
         // The interface sends bits: the information bits are taken from the
         // bytes from 8 on, the check bits follow right after the last of them.
         const bool shortTelegram = HasNoHeader(av, ap, te);
@@ -127,7 +127,7 @@ void ShortTelegram(const T_AllgVar& av, const T_AllgPar& ap, const T_ComVar& cv,
     Put(te, int64_t{av.ofs} + 1, static_cast<uint8_t>((codeWord >> 9) & 7));
     te.lg = static_cast<int16_t>(std::clamp(av.ofs + 2, 0, kFrameBufferSize));
     FinishFrame(av, ap, cv.bp, te);
-    if (!IsInterfaceMode(ap)) ToFixedFrame(te);
+    if (!IsInterfaceMode(ap.prot)) ToFixedFrame(te);
 }
 
 void ParameterFrame(const T_AllgPar& ap, const T_ComVar& cv1, T_Telegramm& te) {
@@ -147,7 +147,7 @@ void ParameterFrame(const T_AllgPar& ap, const T_ComVar& cv1, T_Telegramm& te) {
         Put(te, at + 7, static_cast<uint8_t>(p[5]));
         Put(te, at + 8, static_cast<uint8_t>(p[6]));
         Put(te, at + 9, 0x7D);
-        Put(te, at + 10, ap.prot == 0 ? 5 : 1);
+        Put(te, at + 10, ap.prot == kModePcm ? 5 : 1);
     }
     CloseVariableFrame(te);
 }
@@ -164,7 +164,7 @@ int DownloadBlock(const T_ComVar& cv, uint32_t counter, std::span<const uint8_t>
 
 bool RawFrame(const T_AllgPar& ap, const T_ComVar& cv, std::span<const uint8_t> payload, int32_t bits,
               T_Telegramm& te) {
-    const bool toInterface = IsInterfaceMode(ap);
+    const bool toInterface = IsInterfaceMode(ap.prot);
     const int64_t most = toInterface ? kMaxRawBitsToInterface : int64_t{kFrameBufferSize} * 8;
     const int64_t have = std::min<int64_t>(static_cast<int64_t>(payload.size()) * 8, most);
     const int64_t want = std::max<int32_t>(bits, 0);

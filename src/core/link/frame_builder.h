@@ -41,9 +41,6 @@ constexpr int kMaxImpulseValues = 125;
 // dlg is one byte: a raw telegram to the interface has at most 255 bits.
 constexpr int kMaxRawBitsToInterface = 255;
 
-// Modes 0 and 1 talk to a line interface; every other mode is direct.
-bool IsInterfaceMode(const T_AllgPar& ap);
-
 // The telegram offset te.ofs of direction ek (1..4): 0 when the direction
 // carries the station byte (bp.stvh), -1 when it does not. Only an stvh of 0
 // means "absent", so a stray value from a file still gives a sane position.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/program.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/status_codes.h"
 #include "core/link/acceptance.h"
 #include "core/link/channel.h"
@@ -13,7 +14,6 @@ namespace vt8 {
 
 namespace {
 
-constexpr int32_t kDirectMode = 2;
 
 // Four bytes 0x68 L L 0x68 with L >= 4 announce L user bytes; anything else
 // is closed as it is.
@@ -55,7 +55,7 @@ void ReceiveBlock(Program& p, T_ComVar& c, const uint8_t* block, size_t count) {
     const uint32_t wait = c.em.syn ? c.em.TOut
                                    : 60 + static_cast<uint32_t>(std::lrint(44000.0 / LineBaud(c.bp)));
     c.em.toc = p.host->msCounter() + wait;
-    if (p.ap.prot == kDirectMode) LedOn(c.LedR);
+    if (p.ap.prot == kModeDirect) LedOn(c.LedR);
 }
 
 void CompleteFrame(Program& p, T_ComVar& c) { AcceptFrame(p, c); }

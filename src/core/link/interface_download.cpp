@@ -1,6 +1,7 @@
 #include "core/link/interface_download.h"
 
 #include "core/app/program.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/regular_file.h"
 #include "core/link/frame_builder.h"
 
@@ -13,7 +14,7 @@ constexpr int32_t kNextBlock = 3;
 }  // namespace
 
 bool StartDownload(Program& p, const std::string& path) {
-    if (!IsInterfaceMode(p.ap) || !p.com1.se.open) return false;
+    if (!IsInterfaceMode(p.ap.prot) || !p.com1.se.open) return false;
     EndDownload(p);
     // A named pipe would keep the program waiting in the open.
     if (!RegularFileProblem(path).empty()) return false;

@@ -1,13 +1,17 @@
 #include "core/link/line_choice.h"
 
-#include "core/app/stored_parameters.h"
+#include "core/foundation/catalogue.h"
 #include "core/foundation/conversions.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/link/channel.h"
 
 namespace vt8 {
 
 namespace {
 
+constexpr int kTextBaudCount = 656;
+constexpr int kTextBaudFirst = 657;
+constexpr int32_t kBaudListFallbackCount = 14;
 constexpr int32_t kBaudListLimit = 64;  // far more entries than any catalogue holds
 
 bool Within(const std::optional<int32_t>& v, int32_t low, int32_t high) {
@@ -17,6 +21,13 @@ bool Within(const std::optional<int32_t>& v, int32_t low, int32_t high) {
 const T_ComVar& OtherChannel(const Program& p, const T_ComVar& c) { return &c == &p.com1 ? p.com2 : p.com1; }
 
 }  // namespace
+
+int32_t BaudFromList(const TextList& txt, int32_t index) {
+    const int count = TextInt(txt, kTextBaudCount, kBaudListFallbackCount);
+    if (index < 0 || index >= count) return 0;
+    const int baud = TextInt(txt, kTextBaudFirst + index, 0);
+    return baud > 0 ? baud : 0;
+}
 
 std::vector<int32_t> BaudList(const TextList& txt) {
     std::vector<int32_t> list;
@@ -69,7 +80,7 @@ ChoiceError ApplyLineChoice(Program& p, T_ComVar& c, const LineChoice& choice) {
 }
 
 ChoiceError ApplyModeChoice(Program& p, const ModeChoice& choice) {
-    if (!Within(choice.prot, 0, 2)) return ChoiceError::Mode;
+    if (!Within(choice.prot, kModePcm, kModeDirect)) return ChoiceError::Mode;
     if (!Within(choice.vka, 0, 1)) return ChoiceError::Traffic;
     if (choice.prot) p.ap.prot = *choice.prot;
     if (choice.vka) p.ap.vka = *choice.vka;

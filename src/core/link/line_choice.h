@@ -31,6 +31,9 @@ struct ModeChoice {
 // What was refused; nothing is written then.
 enum class ChoiceError { None, Port, PortTaken, Baud, Parity, DataBits, StopBits, Function, Stations, Mode, Traffic };
 
+// The baud rate list entry `index` (catalogue texts 657 and following, their
+// count in text 656); 0 when the index names no entry.
+int32_t BaudFromList(const TextList& txt, int32_t index);
 // The bit rates of the baud list (catalogue texts 657 and following), in order.
 std::vector<int32_t> BaudList(const TextList& txt);
 // The list index of a bit rate; -1 when the list lacks it.

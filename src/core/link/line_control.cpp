@@ -2,6 +2,7 @@
 
 #include "core/app/program.h"
 #include "core/display/port_event_record.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/link/port_io.h"
 #include "core/foundation/status_codes.h"
 #include "core/log/log_store.h"
@@ -10,12 +11,11 @@ namespace vt8 {
 
 namespace {
 
-constexpr int32_t kDirectMode = 2;
 // Functions 2 and 3 switch RTS around each frame; in direct mode that is
 // worth seeing in the log.
 bool LogsRts(const Program& p, const T_ComVar& c) {
     const int f = c.bp.rts & 3;
-    return p.ap.prot == kDirectMode && (f == 2 || f == 3);
+    return p.ap.prot == kModeDirect && (f == 2 || f == 3);
 }
 
 void SetRts(Program& p, T_ComVar& c, bool on) {

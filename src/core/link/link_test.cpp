@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/program.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/link/frame_builder.h"
 #include "core/foundation/status_codes.h"
@@ -11,7 +12,6 @@ namespace vt8 {
 
 namespace {
 
-constexpr int32_t kModeDpdm = 1;
 constexpr uint8_t kNullFrameBits = 7;
 
 bool WantsDamage(const Program& p, const T_ComVar& c) {
@@ -46,7 +46,7 @@ void DamageIfAsked(const Program& p, T_ComVar& c) {
 void BuildNullFrame(const Program& p, T_ComVar& c) {
     T_Telegramm& te = c.se.te;
     PrepareFrame(c, te);
-    if (IsInterfaceMode(p.ap)) {
+    if (IsInterfaceMode(p.ap.prot)) {
         WriteInterfaceHeader(te, kIfTelegram, 2, kNullFrameBits);
         te.lg = kInterfaceDataStart + 1 + 2;
         CloseVariableFrame(te);

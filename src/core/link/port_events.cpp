@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/program.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/link/frame_receiver.h"
 #include "core/link/line_control.h"
 #include "core/link/port_io.h"
@@ -13,8 +14,6 @@ namespace vt8 {
 
 namespace {
 
-constexpr int32_t kModeTerminal = 3;
-constexpr int32_t kModeProgDevice = 4;
 
 void HandOn(Program& p, T_ComVar& c, const uint8_t* block, size_t count) {
     const bool channel1 = &c == &p.com1;

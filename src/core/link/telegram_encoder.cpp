@@ -154,7 +154,7 @@ void InsertTimeAndCounters(Program& p, T_SeObj& o) {
     if (p.einst.opt[kOptCounters] && (t == kTypeCounterBcd || t == kTypeCounterBinary)) AdvanceCounter(o);
 }
 
-bool IsSequencedKind(const Program& p, int da) { return da == 0 || da == 1 || (da == 3 && p.ap.daabg == 1); }
+bool IsSequencedKind(const T_AllgPar& ap, int da) { return da == 0 || da == 1 || (da == 3 && ap.daabg == 1); }
 
 uint8_t SequenceField(Program& p, T_ComVar& c, const T_SeDef& d) {
     T_SendVar& se = c.se;
@@ -173,7 +173,7 @@ uint8_t SequenceField(Program& p, T_ComVar& c, const T_SeDef& d) {
     if (i < 0) return 0;  // no store to number from: sent without a number
     T_StatBild& w = se.wh[i];
     int32_t n = w.letzte & 31;
-    if (n != kNotSynchronised && IsSequencedKind(p, d.obj.da) && !se.lt[kLtNoSequencing]) {
+    if (n != kNotSynchronised && IsSequencedKind(p.ap, d.obj.da) && !se.lt[kLtNoSequencing]) {
         n = NextSequenceNumber(n);
         w.aktuell = n;
         if (n == w.grenze) w.stop = 1;

@@ -5,6 +5,7 @@
 // (shifting, time and counter values).
 #include <cstdint>
 
+#include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
 #include "core/send/send_records.h"
 
@@ -25,7 +26,7 @@ void InsertTimeAndCounters(Program& p, T_SeObj& o);
 
 // A data kind whose sequence number the link procedure keeps: org and spon,
 // and abg. when the general parameters say so.
-bool IsSequencedKind(const Program& p, int da);
+bool IsSequencedKind(const T_AllgPar& ap, int da);
 
 // Bits 0..5 of H1 for a long telegram of definition d on channel c. For an
 // outstation this takes (and counts on) the station's next sequence number.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/app/program.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/time_base.h"
 #include "core/link/channel.h"
 #include "core/link/emulator.h"
@@ -52,7 +53,7 @@ void Transmit(Program& p, T_ComVar& c) {
         const size_t written = c.pCp != nullptr ? c.pCp->write(te.b, n) : 0;
         // Part of a frame on the line is no sent frame; the log says so.
         if (written < n) te.stat = kStatNotSent;
-        if (IsInterfaceMode(p.ap)) {
+        if (IsInterfaceMode(p.ap.prot)) {
             se.pdmstrt = kAwaitingAnswer;
             se.twu = InterfaceDeadline(p, c);
         }
@@ -64,7 +65,7 @@ void Transmit(Program& p, T_ComVar& c) {
 }  // namespace
 
 int32_t TransmissionTimeMs(const Program& p, const T_ComVar& c, int length) {
-    const int32_t baud = IsInterfaceMode(p.ap) ? kInterfaceBaud : LineBaud(c.bp);
+    const int32_t baud = IsInterfaceMode(p.ap.prot) ? kInterfaceBaud : LineBaud(c.bp);
     const double characters = (static_cast<double>(length) * 11000.0 + 1000.0) / baud;
     return static_cast<int32_t>(std::lrint(characters)) + 1 + c.se.spzt;
 }
@@ -84,7 +85,7 @@ void SenderWait(Program& p, T_ComVar& c, int32_t ms) {
 
 void StartTransmission(Program& p, T_ComVar& c) {
     T_SendVar& se = c.se;
-    const bool direct = !IsInterfaceMode(p.ap);
+    const bool direct = !IsInterfaceMode(p.ap.prot);
     for (;;) {
         // A port closed meanwhile (a short wait processes messages) gets nothing.
         if (!se.open) return;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/foundation/telegram_record.h"
-#include "core/log/filter_record.h"
+#include "core/foundation/filter_record.h"
 
 namespace vt8 {
 

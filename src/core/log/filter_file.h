@@ -2,7 +2,7 @@
 // Filter files: exactly one 212-byte filter record.
 #include <string>
 
-#include "core/log/filter_record.h"
+#include "core/foundation/filter_record.h"
 
 namespace vt8 {
 

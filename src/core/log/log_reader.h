@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "core/foundation/telegram_record.h"
-#include "core/log/filter_record.h"
+#include "core/foundation/filter_record.h"
 #include "core/log/log_format.h"
 
 namespace vt8 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/foundation/record_defaults.h"
+#include "core/send/send_defaults.h"
 #include "core/send/send_file_io.h"
 #include "core/send/send_lines.h"
 

@@ -8,6 +8,7 @@
 #include "core/foundation/catalogue.h"
 #include "core/foundation/conversions.h"
 #include "core/foundation/file_header.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/text_encoding.h"
 #include "core/send/send_control.h"
 #include "core/send/send_objects.h"
@@ -106,7 +107,7 @@ bool ApplySendDefImage(Program& p, std::string_view image) {
         p.ap = Get<T_AllgPar>(image, kHdrAllgParOfs);
         p.ap.maxlog = maxlog;
         // Modes 3 and 4 belong to a tool window and are never stored.
-        if (p.ap.prot < 0 || p.ap.prot > 2) p.ap.prot = prot;
+        if (!IsStoredMode(p.ap.prot)) p.ap.prot = prot;
     }
     TakeBetriebsPar(image, kHdrBetriebsPar1Ofs, p.com1.bp);
     TakeBetriebsPar(image, kHdrBetriebsPar2Ofs, p.com2.bp);

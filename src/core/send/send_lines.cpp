@@ -1,10 +1,10 @@
+#include "core/send/send_defaults.h"
 #include "core/send/send_lines.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/foundation/conversions.h"
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/telegram_fields.h"
 #include "core/foundation/text_encoding.h"
 #include "core/send/send_objects.h"

@@ -1,8 +1,8 @@
+#include "core/send/send_defaults.h"
 #include "core/send/send_objects.h"
 
 #include <cstring>
 
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/telegram_fields.h"
 
 namespace vt8 {

@@ -1,6 +1,22 @@
 #pragma once
 // Send telegram and send list definitions, as held in memory and stored byte
 // for byte in the send definition file.
+//
+// German field names:
+//   SeTe, SeLi        send telegram, send list; SeDef sending header; SeObj one telegram (object)
+//   liste             is a list; bez name (Bezeichnung)
+//   anst...           trigger (Anstoss): kind, telegram number, data kind, byte value
+//   anzT, anzO, anzS  send steps to do, rows per step, steps done (Anzahl)
+//   send, stNr, tge   channel selector, index of the station, bit 7 of the station byte
+//   wzt, wzEnde       pause (Wartezeit) and the tick at which it ends
+//   ueb, tfk, shft    header bit Ueb, header field Tfk, shift after sending
+//   tnr, akt, lg      telegram number, row active, length code
+//   da, typ, sys      data kind, telegram type, system field
+//   daten             payload bytes
+//   aktZeile, aktSpalte  active row and column of the editor table
+//   anzAkt, letzteAkt    active rows, last active row
+//   objNr, objZl         row to send next, rows sent in this step
+//   objs              the rows; f1..f3 unused filler
 #include <cstddef>
 #include <cstdint>
 

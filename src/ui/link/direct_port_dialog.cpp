@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/app/stored_parameters.h"
+#include "core/link/line_choice.h"
 #include "ui/common/catalogue_controls.h"
 
 namespace vt8::ui {

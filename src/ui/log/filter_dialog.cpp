@@ -253,7 +253,7 @@ void FilterDialog::fill() {
 bool FilterDialog::readBack() {
     int32_t values[4][2]{};
     for (int r = 0; r < 4; ++r) {
-        const int32_t highest = FilterRowHighest(p_, r);
+        const int32_t highest = FilterRowHighest(p_.av, r);
         QLineEdit* fields[] = {rows[r].w1, rows[r].w2};
         for (int i = 0; i < 2; ++i) {
             bool number = false;
@@ -336,7 +336,7 @@ bool FilterDialog::eventFilter(QObject* watched, QEvent* event) {
         for (int r = 0; r < 4; ++r)
             if (watched == rows[r].w1 || watched == rows[r].w2)
                 hintBar()->showMessage(QTxt(p_.av.TxtList, kHighestText) +
-                                       QString::number(FilterRowHighest(p_, r)) +
+                                       QString::number(FilterRowHighest(p_.av, r)) +
                                        QTxt(p_.av.TxtList, kHighestEnd));
     }
     return handled;

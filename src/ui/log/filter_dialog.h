@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/log/filter_record.h"
+#include "core/foundation/filter_record.h"
 #include "ui/common/form_dialog.h"
 
 class QCheckBox;

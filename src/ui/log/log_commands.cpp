@@ -1,7 +1,7 @@
 #include "ui/log/log_commands.h"
 
+#include "core/app/filter_commands.h"
 #include "core/app/program.h"
-#include "core/log/filter_edit.h"
 #include "ui/log/filter_dialog.h"
 #include "ui/log/print_dialog.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "core/app/program.h"
-#include "core/display/log_search.h"
+#include "core/app/log_search.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/view_kind.h"
-#include "core/display/log_search.h"
+#include "core/app/log_search.h"
 #include "ui/common/qt_text.h"
 #include "ui/mainwindow/find_bar.h"
 #include "ui/mainwindow/main_window.h"

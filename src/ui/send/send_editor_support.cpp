@@ -10,7 +10,7 @@
 
 #include "core/foundation/shared_routines.h"
 #include "core/foundation/text_encoding.h"
-#include "core/send/send_editing.h"
+#include "core/app/send_editing.h"
 #include "core/send/send_text_rules.h"
 #include "ui/common/file_filter.h"
 #include "ui/common/qt_text.h"

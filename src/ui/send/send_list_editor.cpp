@@ -22,7 +22,7 @@
 #include "core/app/send_commands.h"
 #include "core/send/list_clipboard.h"
 #include "core/send/send_control.h"
-#include "core/send/send_editing.h"
+#include "core/app/send_editing.h"
 #include "core/send/send_lines.h"
 #include "core/send/send_objects.h"
 #include "ui/common/catalogue_controls.h"

@@ -19,7 +19,7 @@
 
 #include "core/app/send_commands.h"
 #include "core/send/send_control.h"
-#include "core/send/send_editing.h"
+#include "core/app/send_editing.h"
 #include "core/send/send_lines.h"
 #include "core/send/send_objects.h"
 #include "core/send/send_text_rules.h"

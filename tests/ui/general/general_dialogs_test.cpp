@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/app/general_parameters.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/foundation/record_defaults.h"
 #include "core/log/log_file.h"
 #include "core/log/log_format.h"
@@ -161,14 +162,14 @@ TEST_F(GeneralDialogs, TheProgrammingDeviceModeRunsAndTheModeBeforeComesBack) {
     p->com1.bp.cnr = 1;
     p->ap.prot = 2;
     WhenShown<ui::GeneralParametersDialog>([](ui::GeneralParametersDialog* d) {
-        d->protocol()->setCurrentIndex(kProtProgDevice);
+        d->protocol()->setCurrentIndex(kModeProgDevice);
         d->okButton()->click();
     });
     const auto outcome = ui::GeneralParametersCommand(&main, *p, storage);
     EXPECT_EQ(outcome.result, GeneralParamsResult::ToolRunning);
-    EXPECT_EQ(outcome.tool.mode, kProtProgDevice);
+    EXPECT_EQ(outcome.tool.mode, kModeProgDevice);
     EXPECT_EQ(outcome.tool.returnProt, 2);
-    EXPECT_EQ(p->ap.prot, kProtProgDevice);
+    EXPECT_EQ(p->ap.prot, kModeProgDevice);
     EXPECT_TRUE(p->com1.se.open);
 
     auto tool = outcome.tool;

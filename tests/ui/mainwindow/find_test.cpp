@@ -94,7 +94,7 @@ TEST_F(FindTest, ALargeLogIsSearchedInStepsWithProgressAndCancel) {
     ASSERT_TRUE(Bar().running());
     EXPECT_TRUE(Bar().progress()->isVisible());
     EXPECT_TRUE(Bar().cancelButton()->isVisible());
-    QTest::qWait(30);  // the window goes on meanwhile
+    QCoreApplication::processEvents();  // the window goes on meanwhile: one step
     EXPECT_TRUE(Bar().running());
     QTest::mouseClick(Bar().cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(Bar().running());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app/view_kind.h"
-#include "core/display/view_rebuild.h"
+#include "core/app/view_rebuild.h"
 #include "core/foundation/tdatetime.h"
 #include "core/log/log_file.h"
 #include "core/log/log_store.h"

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/foundation/record_defaults.h"
 #include "core/foundation/text_encoding.h"
+#include "core/send/send_defaults.h"
 #include "ui/ui_fixture.h"
 
 namespace vt8::test {

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "core/send/send_editing.h"
+#include "core/app/send_editing.h"
 #include "core/send/send_objects.h"
 #include "core/send/send_text_rules.h"
 #include "ui/common/qt_text.h"

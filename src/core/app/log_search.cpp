@@ -1,10 +1,10 @@
-#include "core/display/log_search.h"
+#include "core/app/log_search.h"
 
 #include <algorithm>
 
 #include "core/app/program.h"
 #include "core/display/telegram_formatter.h"
-#include "core/display/view_rebuild.h"
+#include "core/app/view_rebuild.h"
 #include "core/log/program_reader.h"
 
 namespace vt8 {

@@ -1,10 +1,11 @@
-#include "core/send/send_editing.h"
+#include "core/app/send_editing.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "core/foundation/conversions.h"
+#include "core/foundation/protocol_mode.h"
 #include "core/link/telegram_encoder.h"
 #include "core/send/send_objects.h"
 #include "core/send/send_text_rules.h"
@@ -22,7 +23,7 @@ constexpr int kTypeCounterBinary = 16;
 
 int TelegramTypeCount(const Program& p) {
     const int ordinary = std::clamp(TextInt(p.av.TxtList, kTextTypeCount, kOrdinaryTypes), 0, kOrdinaryTypes);
-    return ordinary + 2 + ((p.ap.prot == 0 || p.ap.prot == 1) ? 1 : 0);
+    return ordinary + 2 + (IsInterfaceMode(p.ap.prot) ? 1 : 0);
 }
 
 std::vector<int> StationChoices(Program& p, int send) {

@@ -1,4 +1,4 @@
-#include "core/display/view_online.h"
+#include "core/app/view_online.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/display/view_rebuild.h"
+#include "core/app/view_rebuild.h"
 
 #include <algorithm>
 

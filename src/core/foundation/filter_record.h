@@ -1,6 +1,15 @@
 #pragma once
 // The 212-byte filter record: the output and the log filter inside the general
 // parameters, and the whole content of a filter file.
+//
+// German field names:
+//   FilterZeile       criterion row; art kind, modus mode, w1 w2 values, vgl comparison (Vergleich)
+//   def               defined; aktiv switched on
+//   ekmsk, damsk      direction mask, data-kind mask
+//   von, bis          from, until (time stamps); vonein, bisein: they apply (ein = on)
+//   anz, zl           row count (Anzahl), rows (Zeilen)
+//   okein, errein     error-free entries pass, erroneous entries pass
+//   ilo               the control that had the focus last; f0..f3 unused filler
 #include <cstddef>
 #include <cstdint>
 
