@@ -354,6 +354,12 @@ TEST(VlinkCli, PassesBytesBothWaysAndInjectsFaults) {
     ExpectOneLineError(RunCli({"vlink", "--baud", "fast"}), 2, "--baud");
 }
 
+// GCC 12 at -O2 takes the insert behind a four-byte vector for a write past its end.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 std::vector<uint8_t> Frame(std::vector<uint8_t> user) {
     const auto l = static_cast<uint8_t>(user.size());
     std::vector<uint8_t> f = {0x68, l, l, 0x68};
@@ -364,6 +370,7 @@ std::vector<uint8_t> Frame(std::vector<uint8_t> user) {
     f.push_back(0x16);
     return f;
 }
+#pragma GCC diagnostic pop
 
 std::string AsString(const std::vector<uint8_t>& v) { return {v.begin(), v.end()}; }
 

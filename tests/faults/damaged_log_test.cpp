@@ -72,20 +72,26 @@ TEST(DamagedLog, WhatCanBeReadIsWrittenAndWhatCannotIsCounted) {
         const ProgramRun info = RunCli({"info", log}, env);
         EXPECT_EQ(info.exitCode, 1) << info.out;
         EXPECT_NE(info.err.find(c.infoSays), std::string::npos) << info.err;
-        if (c.missed < 0) EXPECT_EQ(info.out.find("closed properly: yes"), std::string::npos) << info.out;
+        if (c.missed < 0) {
+            EXPECT_EQ(info.out.find("closed properly: yes"), std::string::npos) << info.out;
+        }
 
         const ProgramRun json = RunCli({"export", log, "--json"}, env);
         EXPECT_EQ(json.exitCode, 1);
         const int64_t written = CountLines(json.out);
         const int64_t missed = all - written;
-        if (c.missed >= 0) EXPECT_EQ(missed, c.missed);
+        if (c.missed >= 0) {
+            EXPECT_EQ(missed, c.missed);
+        }
         EXPECT_GT(written, all / 3);
         EXPECT_GT(missed, 0);
         EXPECT_NE(json.err.find(": " + std::to_string(missed) + " entries cannot be read and were skipped"),
                   std::string::npos)
             << json.err;
-        if (c.missed < 0) EXPECT_NE(info.out.find("entries that cannot be read: " + std::to_string(missed)),
-                                    std::string::npos) << info.out;
+        if (c.missed < 0) {
+            EXPECT_NE(info.out.find("entries that cannot be read: " + std::to_string(missed)), std::string::npos)
+                << info.out;
+        }
 
         // A log written from it holds what could be read, and says so.
         const std::string copy = dir / "copy.lg8";

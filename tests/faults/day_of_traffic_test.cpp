@@ -130,9 +130,15 @@ TEST_F(DayOfTraffic, TheRingWrapsAllDayWithFlatMemoryAndNothingOutOfOrder) {
         firstNr = p->log.st.firstNr;
         if (hour == 3) rssAfterWarmUp = ResidentKb();
     }
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VT8_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(VT8_ADDRESS_SANITIZER)
     // The address sanitizer keeps freed memory in quarantine, so only a plain
-    // build shows whether the engine's own memory stays flat.
+    // build shows whether the engine's own memory stays flat (GCC and clang
+    // announce it differently).
     EXPECT_LT(ResidentKb() - rssAfterWarmUp, 1024) << "kB grown since the third hour";
 #endif
     EXPECT_TRUE(host.notices.empty()) << host.notices.front().text;

@@ -51,7 +51,9 @@ TEST_F(NotAFile, TheReadingHelperRefusesAllButRegularFiles) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RegularFileProblem(c.path).rfind(c.problem, 0), 0u) << c.path << ": " << RegularFileProblem(c.path);
-        if (*c.problem) EXPECT_FALSE(ReadRegularFile(c.path, 100)) << c.path;
+        if (*c.problem) {
+            EXPECT_FALSE(ReadRegularFile(c.path, 100)) << c.path;
+        }
     }
 }
 

@@ -16,11 +16,18 @@ namespace {
 
 // A direct-mode long telegram: station, H1, telegram number, length class
 // and its data bytes.
+// GCC 12 at -O2 takes the insert behind a four-byte vector for a write past its end.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 Bytes Long(uint8_t station, uint8_t h1, int tnr, int sl, Bytes data) {
     Bytes user{station, h1, static_cast<uint8_t>(tnr), static_cast<uint8_t>((sl << 2) | (tnr >> 8))};
     user.insert(user.end(), data.begin(), data.end());
     return VariableFrame(user);
 }
+#pragma GCC diagnostic pop
 
 class Emulator : public SendTest {
 protected:

@@ -181,7 +181,9 @@ TEST(PageRepair, AnyDamageLeavesAWalkableChain) {
             ASSERT_EQ(te.lga, EntryLength(te.lg));
             ASSERT_EQ(te.lgv, prev);
             ASSERT_LE(ofs + te.lga, kPageSize);
-            if (count > 0) ASSERT_GT(te.nr, lastNr);
+            if (count > 0) {
+                ASSERT_GT(te.nr, lastNr);
+            }
             lastNr = te.nr;
             prev = te.lga;
             ++count;

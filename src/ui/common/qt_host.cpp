@@ -82,15 +82,15 @@ uint32_t QtHost::startOneShot(uint32_t delayMs, intptr_t tag) {
     connect(t, &QTimer::timeout, this, [this, id] {
         auto it = timers_.find(id);
         if (it == timers_.end()) return;
-        const intptr_t tag = it->second.second;
+        const intptr_t firedTag = it->second.second;
         it->second.first->deleteLater();
         timers_.erase(it);
         if (paused_ > 0 || dispatching_) {
-            firedWhilePaused_.push_back({id, tag});
+            firedWhilePaused_.push_back({id, firedTag});
             if (!paused_) requestDrain();
             return;
         }
-        if (onTimer) onTimer(id, tag);
+        if (onTimer) onTimer(id, firedTag);
     });
     timers_[id] = {t, tag};
     t->start(static_cast<int>(delayMs));

@@ -3,6 +3,7 @@
 // pseudo-terminals behind port numbers 3, 4 and 5 for both channels, and a
 // way to act inside a modal dialog while its command waits for it.
 #include <QApplication>
+#include <QDialog>
 #include <QThread>
 #include <QTimer>
 #include <functional>
