@@ -103,9 +103,10 @@ bool WritePcapFile(const std::string& file, LogReader& r, const std::atomic<bool
         PcapBuilder b;
         off_t at = 0;
         auto writeOut = [&] {
-            const std::string part = b.takeBytes();
+            const std::string& part = b.bytes();
             if (!WriteAllAt(fd, part.data(), part.size(), at)) return false;
             at += static_cast<off_t>(part.size());
+            b.clearBytes();
             return true;
         };
         bool ok = true;

@@ -30,6 +30,9 @@ public:
     const std::string& bytes() const { return bytes_; }
     // Hands over the bytes built so far, for writing a large capture in parts.
     std::string takeBytes() { return std::exchange(bytes_, {}); }
+    // Forgets the bytes written out, keeping the buffer: no allocation and no
+    // fresh pages for every part.
+    void clearBytes() { bytes_.clear(); }
     uint64_t records() const { return records_; }
 
 private:
