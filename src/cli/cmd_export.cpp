@@ -123,7 +123,7 @@ bool WritePcapFile(const std::string& file, LogReader& r, const std::atomic<bool
 // false when writing failed.
 bool WriteJsonLines(Program& p, LogReader& r, FILE* out, const std::atomic<bool>& stop) {
     constexpr size_t kBatch = 4096;
-    const std::unique_ptr<Program> helper = std::thread::hardware_concurrency() > 1 ? FormattingCopy(p) : nullptr;
+    const std::unique_ptr<FormatHelper> helper = MakeFormatHelper(p);
     const int32_t oldestNr = p.log.st.firstNr;
     std::vector<T_Telegramm> batch;
     BatchText text;
@@ -135,7 +135,9 @@ bool WriteJsonLines(Program& p, LogReader& r, FILE* out, const std::atomic<bool>
                     },
                     text);
         batch.clear();
-        return std::fwrite(text.text.data(), 1, text.text.size(), out) == text.text.size();
+        for (const std::string* part : {&text.first, &text.later})
+            if (std::fwrite(part->data(), 1, part->size(), out) != part->size()) return false;
+        return true;
     };
     bool ok = true;
     ForEachPassingEntry(r, [&](const T_Telegramm& te) {

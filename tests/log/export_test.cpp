@@ -397,7 +397,7 @@ std::string StepExport(Program& p, const std::string& target, bool twoCores) {
     ExportRun run;
     EXPECT_TRUE(ExportStart(p, run, target, OutputKind::TextFile));
     if (!twoCores) run.helper.reset();
-    else if (!run.helper) run.helper = FormattingCopy(p);
+    else if (!run.helper) run.helper = std::make_unique<FormatHelper>(p);
     while (ExportStep(p, run)) {
     }
     EXPECT_EQ(ExportFinish(p, run), ExportResult::Done);

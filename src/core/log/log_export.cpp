@@ -34,11 +34,20 @@ constexpr int kNoNameText = 1318;
 
 constexpr int64_t kProgressStep = 100;
 constexpr int kStepLook = 300;  // entries looked at in one step at most
-constexpr size_t kTextBufferSize = 1 << 18;
+constexpr size_t kTextBufferSize = 1 << 20;
 constexpr size_t kBatchSize = 2048;      // entries formatted ahead at most
 constexpr int kBatchLook = 8 * kBatchSize;  // entries looked at to fill a batch
 
+// Entries of the batch that were written but not yet copied: they go out
+// from the batch's own text when the next batch is formatted, and are copied
+// into the buffer only when another line comes between.
+void TakeBatchEntries(ExportRun& o) {
+    for (std::string_view piece : BatchRangeText(o.batchText, o.batchCopied, o.batchNext)) o.buffer += piece;
+    o.batchCopied = o.batchNext;
+}
+
 bool FlushText(ExportRun& o) {
+    TakeBatchEntries(o);
     if (o.buffer.empty() || o.failed) return !o.failed;
     if (!WriteAllAt(o.text.fd, o.buffer.data(), o.buffer.size(), o.written)) o.failed = true;
     o.written += static_cast<off_t>(o.buffer.size());
@@ -51,6 +60,7 @@ void PutLine(ExportRun& o, const std::string& text) {
         if (!o.aborted) o.printer->drawLine(o.y, text);
         o.y += o.page.lineHeight;
     } else if (o.kind == OutputKind::TextFile) {
+        TakeBatchEntries(o);
         AppendAnsi(o.buffer, text);
         o.buffer += "\r\n";
         if (o.buffer.size() >= kTextBufferSize) FlushText(o);
@@ -233,24 +243,39 @@ void FillBatch(Program& p, ExportRun& o) {
         o.date = o.batch[i].dt;
         dateLine[i] = true;
     }
+    // What the batch before left is written, from its own text, while this
+    // one is formatted.
+    std::swap(o.batchText, o.lastText);
+    const std::array<std::string_view, 2> last = BatchRangeText(o.lastText, o.batchCopied, o.batchNext);
     o.batchNext = 0;
+    o.batchCopied = 0;
+    o.writing.swap(o.buffer);
+    o.buffer.clear();
+    const off_t at = o.written;
+    o.written += static_cast<off_t>(o.writing.size() + last[0].size() + last[1].size());
+    bool written = true;
+    const auto write = [&] {
+        off_t to = at;
+        for (std::string_view piece : {std::string_view(o.writing), last[0], last[1]}) {
+            written = written && WriteAllAt(o.text.fd, piece.data(), piece.size(), to);
+            to += static_cast<off_t>(piece.size());
+        }
+    };
     const int32_t base = o.base;
-    FormatBatch(p, o.helper.get(), o.batch,
-                [&](Program& q, T_TeleAusgabe& ta, size_t i, std::string& out) {
-                    AppendEntryText(q, ta, o.batch[i], dateLine[i], base, out);
-                },
-                o.batchText);
+    FormatBatch(
+        p, o.helper.get(), o.batch,
+        [&](Program& q, T_TeleAusgabe& ta, size_t i, std::string& out) {
+            AppendEntryText(q, ta, o.batch[i], dateLine[i], base, out);
+        },
+        o.batchText, write);
+    if (!written) o.failed = true;
 }
 
 // Writes the next entry of the batch, formatting the next batch first when
 // this one is used up.
 void WriteBatchEntry(Program& p, ExportRun& o) {
     if (o.batchNext >= o.batch.size()) FillBatch(p, o);
-    const std::vector<size_t>& ends = o.batchText.ends;
-    const size_t from = o.batchNext == 0 ? 0 : ends[o.batchNext - 1];
-    o.buffer.append(o.batchText.text, from, ends[o.batchNext] - from);
     ++o.batchNext;
-    if (o.buffer.size() >= kTextBufferSize) FlushText(o);
 }
 
 // Steps 2 to 5 of a run, a piece at a time: every passing entry, oldest
@@ -332,7 +357,7 @@ bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind
     if (kind != OutputKind::Printer && std::filesystem::equivalent(name, p.av.dtlog, ec)) return false;
     if (!OpenTarget(p, run, name, printer)) return false;
     // A second core formats half of each batch of a text file.
-    if (kind == OutputKind::TextFile && std::thread::hardware_concurrency() > 1) run.helper = FormattingCopy(p);
+    if (kind == OutputKind::TextFile) run.helper = MakeFormatHelper(p);
     OpenLogReader(p, run.rd);
     ReaderToFirst(run.rd);
     run.firstPos = ReaderTell(run.rd);

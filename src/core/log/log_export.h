@@ -88,11 +88,14 @@ struct ExportRun {
     Replacement text;
     off_t written = 0;
     std::string buffer;
+    std::string writing;  // the buffer being written while a batch is formatted
     // Text file: entries formatted ahead in batches, on both cores.
-    std::unique_ptr<Program> helper;   // the second thread's formatting records
+    std::unique_ptr<FormatHelper> helper;  // the second core, null with one
     std::vector<T_Telegramm> batch;    // entries formatted ahead, in order
     BatchText batchText;               // their text
+    BatchText lastText;                // the text of the batch before
     size_t batchNext = 0;              // the next entry of the batch to write
+    size_t batchCopied = 0;            // entries before it are in buffer or written
     // Log file, written under a temporary name until complete.
     std::unique_ptr<LogStore> log;
     std::string logTmp;
