@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../display/view_fixture.h"
 #include "core/foundation/text_encoding.h"
@@ -429,6 +433,37 @@ TEST_F(ExportStepTest, TwoCoresWriteWhatOneWrites) {
             EXPECT_GT(one.size(), 5000u * 20);
             EXPECT_EQ(StepExport(*p, target, true), one);
         }
+    }
+}
+
+TEST_F(ExportStepTest, AWriteThatFailsEndsTheRunAndKeepsTheOldFile) {
+    // The text goes out while the next batch is formatted, on the second
+    // core too: a file that may not grow past 64 KB fails there.
+    Add(5000);
+    const std::string target = dir / "out.txt";
+    WriteBytes(target, "the file as it was");
+    for (bool twoCores : {false, true}) {
+        SCOPED_TRACE(twoCores ? "two cores" : "one core");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ExportRun run;
+            if (!ExportStart(*p, run, target, OutputKind::TextFile)) ::_exit(2);
+            if (!twoCores) run.helper.reset();
+            else if (!run.helper) run.helper = std::make_unique<FormatHelper>(*p);
+            while (ExportStep(*p, run)) {
+            }
+            ::_exit(ExportFinish(*p, run) == ExportResult::WriteFailed ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadBytes(target), "the file as it was");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
     }
 }
 
