@@ -220,7 +220,9 @@ int RunExport(const Args& args) {
 
     CliHost host;
     int startCode = kExitFailure;
-    const std::unique_ptr<Program> program = StartEngineOnLog("export", host, src, language, startCode);
+    // A log file gets the entries as they are: no catalogue text is needed.
+    const std::unique_ptr<Program> program = StartEngineOnLog(
+        "export", host, src, language, startCode, lg8.empty() ? CatalogueUse::Texts : CatalogueUse::None);
     if (!program) return startCode;
     Program& p = *program;
     if (!filterFile.empty()) UseOutputFilter(p.ap.aflt, filter);

@@ -14,4 +14,7 @@ namespace vt8::cli {
 // kExitNoCatalogue.
 std::unique_ptr<Program> StartEngine(CliHost& host, int language);
 
+// The program without a catalogue, for work that shows no text.
+std::unique_ptr<Program> StartEngineWithoutTexts(CliHost& host);
+
 }  // namespace vt8::cli

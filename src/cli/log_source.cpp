@@ -63,8 +63,8 @@ void OpenSourceReader(const char* command, LogSource& src, LogReader& r, const T
 }
 
 std::unique_ptr<Program> StartEngineOnLog(const char* command, CliHost& host, const LogSource& src,
-                                          int language, int& exitCode) {
-    auto p = StartEngine(host, language);
+                                          int language, int& exitCode, CatalogueUse use) {
+    auto p = use == CatalogueUse::Texts ? StartEngine(host, language) : StartEngineWithoutTexts(host);
     if (!p) {
         exitCode = kExitNoCatalogue;
         return nullptr;
@@ -76,6 +76,12 @@ std::unique_ptr<Program> StartEngineOnLog(const char* command, CliHost& host, co
         return nullptr;
     }
     TakeStoredParameters(*p);  // the protocol mode and channels the entries were recorded with
+    // The bit rate comes from the catalogue's list; without it, the one the
+    // log holds stays (opening a log takes the rate from the list again).
+    if (use == CatalogueUse::None) {
+        p->com1.bp.baud = src.stored.bp[0].baud;
+        p->com2.bp.baud = src.stored.bp[1].baud;
+    }
     return p;
 }
 

@@ -31,10 +31,12 @@ bool OpenLogSource(const char* command, const std::string& file, LogSource& src)
 // a page that cannot be read is reported once on stderr and counted.
 void OpenSourceReader(const char* command, LogSource& src, LogReader& r, const T_Filter* filter);
 
-// A program with the catalogue over the same log, for the commands that
-// print its texts; null (with a message and exitCode) on failure.
+// A program over the same log; null (with a message and exitCode) on
+// failure. With texts it has the catalogue, for the commands that print its
+// texts; without, it can copy entries only.
+enum class CatalogueUse { Texts, None };
 std::unique_ptr<Program> StartEngineOnLog(const char* command, CliHost& host, const LogSource& src,
-                                          int language, int& exitCode);
+                                          int language, int& exitCode, CatalogueUse use = CatalogueUse::Texts);
 
 // Calls fn with every entry that passes the reader's output filter, oldest
 // first; stops early when fn returns false.

@@ -76,6 +76,9 @@ TEST(CliFaults, WithoutTheCatalogueInfoAndPcapExportStillReadALog) {
     const ProgramRun pcap = RunProgram(cli, {"export", log, "--pcap", dir / "w.pcap"}, Env(dir));
     EXPECT_EQ(pcap.exitCode, 0) << pcap.err;
     EXPECT_EQ(std::filesystem::file_size(dir / "w.pcap"), 24u + 50u * (16 + 12 + 6));
+    const ProgramRun lg8 = RunProgram(cli, {"export", log, "--lg8", dir / "c.lg8"}, Env(dir));
+    EXPECT_EQ(lg8.exitCode, 0) << lg8.err;
+    EXPECT_NE(RunProgram(cli, {"info", dir / "c.lg8"}, Env(dir)).out.find("entries: 50\n"), std::string::npos);
     // Text needs the catalogue's words.
     EXPECT_EQ(RunProgram(cli, {"export", log}, Env(dir)).exitCode, 99);
 }
