@@ -12,6 +12,12 @@ namespace vt8 {
 
 namespace {
 
+// Texts that set the program's marks rather than words.
+constexpr int kHexMarkText = 25;        // the hexadecimal mark, one character
+constexpr int kBitDigitsText = 27;      // the digits of 0 and 1 bits
+constexpr int kListSeparatorText = 1172;
+constexpr int kHelpFileText = 1163;
+
 constexpr int kNoNumber = 3001;  // what a number field that is not an integer counts as
 constexpr int kPadNumber = 18;   // the one number that may skip ahead
 // No catalogue comes near this; a larger file (or a device that never ends)
@@ -179,16 +185,16 @@ std::vector<std::string> CommaText(std::string_view s) {
 
 CatalogueSpecials SpecialTexts(const TextList& texts, const std::string& progDir) {
     CatalogueSpecials sp;
-    VisibleAscii(Txt(texts, 25), 0, sp.khex);
+    VisibleAscii(Txt(texts, kHexMarkText), 0, sp.khex);
     char zero = 0;
     char one = 0;
-    const std::string& bits = Txt(texts, 27);
+    const std::string& bits = Txt(texts, kBitDigitsText);
     if (VisibleAscii(bits, 0, zero) && VisibleAscii(bits, 1, one)) {
         sp.bitz[0] = zero;
         sp.bitz[1] = one;
     }
-    VisibleAscii(Txt(texts, 1172), 0, sp.tz);
-    const std::string& help = Txt(texts, 1163);
+    VisibleAscii(Txt(texts, kListSeparatorText), 0, sp.tz);
+    const std::string& help = Txt(texts, kHelpFileText);
     if (!help.empty()) sp.helpFile = JoinPath(progDir, help);
     return sp;
 }

@@ -7,6 +7,11 @@ namespace vt8 {
 
 namespace {
 
+// The send list choice: "none", then the names of lists 1..14.
+constexpr int kNoListText = 267;
+constexpr int kFirstListText = 253;
+constexpr int kLastListText = 266;
+
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -245,8 +250,8 @@ std::optional<char> NumericEntryChar(char c) {
 }
 
 std::vector<std::string> SendListChoiceItems(const TextList& texts) {
-    std::vector<std::string> items{Txt(texts, 267)};
-    for (int n = 253; n <= 266; ++n) items.push_back(Txt(texts, n));
+    std::vector<std::string> items{Txt(texts, kNoListText)};
+    for (int n = kFirstListText; n <= kLastListText; ++n) items.push_back(Txt(texts, n));
     return items;
 }
 

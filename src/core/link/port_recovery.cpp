@@ -12,6 +12,8 @@ namespace vt8 {
 
 namespace {
 
+constexpr int kStatusText = 432;  // + status: the status texts of entries
+
 void NextProbe(Program& p, T_ComVar& c) {
     c.probeTick = p.av.Tick + TicksFor(kLostPortProbeSeconds, p.av.msjetick);
 }
@@ -26,7 +28,7 @@ void PortLost(Program& p, T_ComVar& c) {
     NextProbe(p, c);
     // The status text of the port-closed entry names the port; in an entry
     // the reason follows its colon, here nothing does.
-    std::string text = FormatText(Txt(p.av.TxtList, 432 + kStatPortClosed), {number});
+    std::string text = FormatText(Txt(p.av.TxtList, kStatusText + kStatPortClosed), {number});
     while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
     p.host->notice(text, NoticeSymbol::Warning, NoticeButtons::Ok);
 }

@@ -242,7 +242,7 @@ LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily, LogAccess
     LogOpenStatus status = r.status;
     p.av.dtlog = name;
     if (status == LogOpenStatus::Refused) {
-        Notice(p, Txt(p.av.TxtList, 1203) + "\n" + name, NoticeSymbol::Error);
+        Notice(p, Txt(p.av.TxtList, kLogUnreadableText) + "\n" + name, NoticeSymbol::Error);
         s.st = NewLogState(1);
         ClearWritePage(s);
         if (!previous.empty() && previous != name) OpenLog(p, previous, false);
@@ -287,7 +287,7 @@ void DeleteLog(Program& p) {
 bool AskDeleteLog(Program& p) {
     if (!p.host) return false;
     const std::string file = std::filesystem::path(p.av.dtlog).filename().string();
-    const std::string question = FormatText(Txt(p.av.TxtList, 1205), {file});
+    const std::string question = FormatText(Txt(p.av.TxtList, kLogClearQuestionText), {file});
     if (p.host->notice(question, NoticeSymbol::Warning, NoticeButtons::YesNo) != NoticeAnswer::Yes)
         return false;
     DeleteLog(p);
@@ -303,12 +303,12 @@ bool SaveLogAs(Program& p, const std::string& target, const std::string& default
     OpenLog(p, p.av.dtlog, false);
     OpenLogReader(p, p.reader);
     RequestRebuildAtEnd(p);
-    if (!ok) Notice(p, Txt(p.av.TxtList, 1202) + "\n" + target, NoticeSymbol::Error);
+    if (!ok) Notice(p, Txt(p.av.TxtList, kLogWriteFailedText) + "\n" + target, NoticeSymbol::Error);
     return ok;
 }
 
 void RecoverFromLogError(Program& p, const std::string& defaultLogName) {
-    Notice(p, Txt(p.av.TxtList, 1202), NoticeSymbol::Error);
+    Notice(p, Txt(p.av.TxtList, kLogWriteFailedText), NoticeSymbol::Error);
     CloseLog(p, defaultLogName);
     OnlineClear(p.log.online);
     p.av.dtlog = defaultLogName;

@@ -12,6 +12,11 @@
 
 namespace vt8 {
 
+// Catalogue texts of the log's notices.
+inline constexpr int kLogWriteFailedText = 1202;  // the program goes offline, the default log goes on
+inline constexpr int kLogUnreadableText = 1203;
+inline constexpr int kLogClearQuestionText = 1205;  // %s: the file
+
 struct Program;
 
 enum class LogOpenStatus {

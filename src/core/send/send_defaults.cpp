@@ -14,6 +14,9 @@ const std::string& Text(const std::vector<std::string>& texts, int n) {
     return n >= 0 && static_cast<size_t>(n) < texts.size() ? texts[static_cast<size_t>(n)] : empty;
 }
 
+constexpr int kTypeNameText = 49;    // + type index: the telegram type names
+constexpr int kListNameText = 1187;  // the name of a send list, before its number
+
 // Length codes of the built-in send telegrams 1..12.
 constexpr uint8_t kDefaultLg[kSendSlots] = {4, 4, 2, 4, 6, 5, 6, 3, 5, 7, 4, 6};
 
@@ -52,7 +55,7 @@ void SetSendDefaults(T_SeTeBlock& tele, T_SeLiBlock& lists,
         te.def.obj.typ = static_cast<int8_t>(n - 1);
         te.def.obj.lg = kDefaultLg[n - 1];
         // Named after its own type (type t is named by text 50 + t).
-        SetShortString(te.def.bez, sizeof te.def.bez, toAnsi(Text(texts, 49 + n)));
+        SetShortString(te.def.bez, sizeof te.def.bez, toAnsi(Text(texts, kTypeNameText + n)));
     }
 
     T_SeLi list;
@@ -64,7 +67,7 @@ void SetSendDefaults(T_SeTeBlock& tele, T_SeLiBlock& lists,
     std::fill(std::begin(list.objs), std::end(list.objs), EmptySeObj());
 
     lists.lg = kSeLiBlockSize;
-    const std::string base = toAnsi(Text(texts, 1187));
+    const std::string base = toAnsi(Text(texts, kListNameText));
     for (int n = 1; n <= kSendSlots; ++n) {
         T_SeLi& li = lists.li[n - 1];
         li = list;
