@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/foundation/host.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "core/progdevice/station_sim.h"
 
 namespace vt8::fuzz {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "platform/port_map.h"
 #include "platform/serial_port.h"
 

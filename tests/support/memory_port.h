@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 
 namespace vt8::test {
 

@@ -13,7 +13,7 @@
 #include "core/link/frame_receiver.h"
 #include "core/link/line_control.h"
 #include "core/link/port_events.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "core/link/port_recovery.h"
 #include "core/link/send_engine.h"
 #include "core/foundation/status_codes.h"

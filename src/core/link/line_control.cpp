@@ -3,7 +3,7 @@
 #include "core/app/program.h"
 #include "core/display/port_event_record.h"
 #include "core/foundation/protocol_mode.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "core/foundation/status_codes.h"
 #include "core/log/log_store.h"
 

@@ -6,7 +6,7 @@
 #include "core/foundation/protocol_mode.h"
 #include "core/link/frame_receiver.h"
 #include "core/link/line_control.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "core/link/port_recovery.h"
 #include "core/foundation/status_codes.h"
 

@@ -5,7 +5,7 @@
 #include "core/foundation/text_format.h"
 #include "core/foundation/time_base.h"
 #include "core/link/channel.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "core/foundation/status_codes.h"
 
 namespace vt8 {

@@ -11,7 +11,7 @@
 #include "core/link/frame_builder.h"
 #include "core/link/line_control.h"
 #include "core/link/link_test.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "core/foundation/status_codes.h"
 #include "core/log/log_store.h"
 

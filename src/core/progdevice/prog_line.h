@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 
 namespace vt8 {
 

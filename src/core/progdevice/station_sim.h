@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 
 namespace vt8 {
 

@@ -3,7 +3,7 @@
 #include "core/foundation/channel_records.h"
 #include "core/foundation/text_encoding.h"
 #include "core/foundation/time_base.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 
 namespace vt8 {
 

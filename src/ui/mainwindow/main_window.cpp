@@ -29,7 +29,7 @@
 #include "core/app/view_rebuild.h"
 #include "core/display/view_status_grid.h"
 #include "core/link/port_events.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "ui/help/help_window.h"
 #include "core/link/send_engine.h"
 #include "ui/common/qt_host.h"

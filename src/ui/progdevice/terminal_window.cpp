@@ -10,7 +10,7 @@
 
 #include "core/app/program.h"
 #include "core/link/line_control.h"
-#include "core/link/port_io.h"
+#include "core/foundation/port_io.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
 #include "ui/progdevice/window_place.h"
