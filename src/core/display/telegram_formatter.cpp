@@ -52,9 +52,8 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-std::string PortStatus(const Program& p, const T_Telegramm& te) {
-    const TextList& texts = p.av.TxtList;
-    const NumberSeparators seps = ProgramSeparators(p);
+std::string PortStatus(const TextList& texts, const T_Einst& einst, const T_Telegramm& te) {
+    const NumberSeparators seps = ProgramSeparators(einst);
     const PortEventInfo info = ReadPortEventRecord(te);
     std::string s = FormatText(CatalogueText(texts, kStatusText + te.stat), {te.st}, seps);
     const bool interfaceMode = IsInterfaceMode(info.prot);
@@ -78,7 +77,7 @@ std::string PortStatus(const Program& p, const T_Telegramm& te) {
 // The element entry of a sound line telegram: its type stands in for a
 // missing one, its colours for the direction's.
 void LookUpElement(Program& p, T_TeleAusgabe& ta) {
-    const TelHeader h = ReadTelHeader(p, ta.te);
+    const TelHeader h = ReadTelHeader(p.av, p.ap, ta.te);
     ta.id = static_cast<int32_t>(ElementKey(h.tfk, h.da, h.telNr));
     ta.idi = FindElement(p.txt, static_cast<uint32_t>(ta.id));
     if (ta.idi < 0) return;
@@ -103,7 +102,7 @@ const std::string& TelegramName(Program& p, T_TeleAusgabe& ta) {
 std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
     const T_Telegramm& te = ta.te;
     const TextList& texts = p.av.TxtList;
-    const NumberSeparators seps = ProgramSeparators(p);
+    const NumberSeparators seps = ProgramSeparators(p.einst);
     std::string s = PadLeft(GroupedNumber(te.nr, 2, seps.thousands), 17);
     s.reserve(160);
     s += TimeOfDay(te.dt);
@@ -118,7 +117,7 @@ std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
         s += 's';
     }
     p.ta.dtalt = te.dt;
-    const std::string status = StatusText(p, te);
+    const std::string status = StatusText(p.av.TxtList, p.einst, te);
     if (!status.empty()) {
         s += "  ";
         s += status;
@@ -141,14 +140,14 @@ std::string ExportLine(const Program& p, const T_TeleAusgabe& ta) {
     DecodeDateTime(te.dt, day, ms);
     std::string s = number(te.nr) + field(DirectionName(texts, te.ek)) +
                     field(ShortDate(te.dt, p.einst.sprache)) + field(LongTime(te.dt)) + number(ms % 1000) +
-                    number(te.ta) + field(StatusText(p, te));
+                    number(te.ta) + field(StatusText(p.av.TxtList, p.einst, te));
     if (te.lg == 0) return s;
     if (te.ta == kTaImpulses) {
-        const NumberSeparators seps = ProgramSeparators(p);
+        const NumberSeparators seps = ProgramSeparators(p.einst);
         const int words = std::min<int>(te.dlg, kImpWords - kImpulseStatusWord);
         for (int i = 0; i < words; ++i) s += field(ImpulseValueText(texts, te.imp[kImpulseStatusWord + i], seps));
     } else if (te.ta == kTaTelegram) {
-        const TelHeader h = ReadTelHeader(p, te);
+        const TelHeader h = ReadTelHeader(p.av, p.ap, te);
         s += number(h.tge) + number(h.st);
         if (h.isShort) return s + number(h.code);
         for (int v : {h.da, h.ueb, h.tfk, h.sys, h.lg, h.telNr}) s += number(v);
@@ -160,15 +159,17 @@ std::string ExportLine(const Program& p, const T_TeleAusgabe& ta) {
 std::string DataLine(const Program& p, T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
     const int format = p.einst.format;
-    if (te.ta == kTaImpulses && format != kFormatByteSeries) return ImpulseLine(p, ta, k);
+    if (te.ta == kTaImpulses && format != kFormatByteSeries) {
+        return ImpulseLine(p.av, p.ap, p.einst, ta, k);
+    }
     if (format == kFormatByteSeriesBits && te.ta == kTaTelegram && te.lg > p.av.ofs) {
-        return BinarySeriesLine(p, ta, k);
+        return BinarySeriesLine(p.av, p.ap, ta, k);
     }
     if (te.ta == kTaMessage) return {};
     if (te.stat <= 11 || te.ta == kTaInterface || te.ta == kTaOutsideFrame || format == kFormatByteSeries) {
-        return HexDumpLine(p, ta, k);
+        return HexDumpLine(p.av.TxtList, ta, k);
     }
-    if (te.lg != 0) return DecodedTelLine(p, ta, k);
+    if (te.lg != 0) return DecodedTelLine(p.av, p.ap, p.einst, ta, k);
     return {};
 }
 
@@ -214,15 +215,15 @@ bool HasHeadingLine(const Program& p, const T_Telegramm& te) {
     return p.einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses);
 }
 
-int CountTelLines(const Program& p, const T_Telegramm& te) {
-    const int h = te.stat != kStatSound || p.einst.zeit ? 1 : 0;
-    const int format = p.einst.format;
+int CountTelLines(const T_AllgPar& ap, const T_Einst& einst, const T_Telegramm& te) {
+    const int h = te.stat != kStatSound || einst.zeit ? 1 : 0;
+    const int format = einst.format;
     const int lg = std::clamp<int>(te.lg, 0, static_cast<int>(sizeof te.b));
     if (te.ta == kTaMessage || format == kFormatExport) return 1;
     if (te.ta == kTaLineState) return te.stat == kStatModemChange || te.stat == kStatRtsChange ? 1 : h + 1;
     if (te.ta == kTaImpulses) return h + (te.dlg + 6) / 8;
     if (format == kFormatByteSeriesBits && te.ta == kTaTelegram) {
-        return h + std::max(0, lg + (IsDirectMode(p.ap.prot) ? 10 : 0) - 5) / 6;
+        return h + std::max(0, lg + (IsDirectMode(ap.prot) ? 10 : 0) - 5) / 6;
     }
     if (format != kFormatByteSeries && te.ta != kTaInterface && te.ta != kTaOutsideFrame && te.stat > 11) {
         return IsClockTelegram(te) ? h + 1 : h + 1 + ((te.sl & 7) > 5 ? 1 : 0);
@@ -230,8 +231,7 @@ int CountTelLines(const Program& p, const T_Telegramm& te) {
     return h + 1 + lg / 16;
 }
 
-std::string StatusText(const Program& p, const T_Telegramm& te) {
-    const TextList& texts = p.av.TxtList;
+std::string StatusText(const TextList& texts, const T_Einst& einst, const T_Telegramm& te) {
     const std::string& direction = DirectionName(texts, te.ek);
     switch (te.stat) {
         case kStatCyclicAnswerMissing: return direction + "  " + Txt(texts, kStatusText + kStatCyclicAnswerMissing);
@@ -246,7 +246,7 @@ std::string StatusText(const Program& p, const T_Telegramm& te) {
             return s;
         }
         case kStatPortOpened:
-        case kStatPortClosed: return PortStatus(p, te);
+        case kStatPortClosed: return PortStatus(texts, einst, te);
         case kStatRtsChange: return direction + Txt(texts, kStatusText + kStatRtsChange) + std::to_string(te.st);
         default: return Txt(texts, kStatusText + te.stat);
     }
