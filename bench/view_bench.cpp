@@ -31,7 +31,7 @@ struct Ring {
         if (OpenLog(*p, path, false) != LogOpenStatus::Opened) throw std::runtime_error("cannot open " + path);
         OpenLogReader(*p, p->reader);
         // A window of about 58 lines of 16 pixels.
-        LayoutView(*p, v, 16, 60, 0, 1000);
+        LayoutView(p->einst, v, 16, 60, 0, 1000);
         RebuildView(*p, v, kViewRedraw, kScrollRange / 2);
         middle = ReaderTell(p->reader);
     }

@@ -9,11 +9,7 @@ include(${RULES})
 # files of lower modules still take it whole; the list only shrinks, as their
 # functions come to take the records they work on instead.
 set(PROGRAM_USERS
-    core/display/byte_series.cpp
-    core/display/decoded_formats.cpp
-    core/display/display_texts.cpp
     core/display/element_texts.cpp
-    core/display/port_event_record.cpp
     core/display/telegram_formatter.cpp
     core/display/view_area.cpp
     core/display/view_status_grid.cpp

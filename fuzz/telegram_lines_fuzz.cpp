@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string_view bytes = in.bytes(sizeof te);
         std::memset(&te, 0, sizeof te);
         std::memcpy(&te, bytes.data(), bytes.size());
-        CountTelLines(*p, te);
-        StatusText(*p, te);
+        CountTelLines(p->ap, p->einst, te);
+        StatusText(p->av.TxtList, p->einst, te);
         PrepareTelOutput(*p, ta, te, static_cast<int32_t>(channel) << 8);
         int lines = 0;
         for (TelLine l = NextTelLine(*p, ta); !l.text.empty(); l = NextTelLine(*p, ta)) {

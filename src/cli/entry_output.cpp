@@ -127,7 +127,7 @@ void AppendEntryJsonHead(std::string& j, const Program& p, const T_Telegramm& te
     number(",\"kind\":", te.ta);
     number(",\"stat\":", te.stat);
     j += ",\"status\":";
-    AppendJsonString(j, StatusText(p, te));
+    AppendJsonString(j, StatusText(p.av.TxtList, p.einst, te));
     j += ",\"sound\":";
     j += te.stat == kStatSound ? "true" : "false";
     number(",\"station\":", te.st);

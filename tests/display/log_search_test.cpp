@@ -18,7 +18,7 @@ class LogSearchTest : public viewtest::ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        LayoutView(*p, v, 10, 0, 0, 206);
+        LayoutView(p->einst, v, 10, 0, 0, 206);
         OpenLogReader(*p, p->reader);
     }
     // Runs a search from the view's first entry to its end; the entry found

@@ -34,7 +34,7 @@ TEST(TelegramFormatter, SoundTelegramShowsOnlyItsDecodedLineWithoutTimeColumn) {
         const T_Telegramm te = LineFrame(*p, 1, TelBytes(kTel, withStation), withStation);
         const std::string expected = withStation ? kDecoded : "E1    -     600 spo -  0  0 0   1010 0101   0011 1100";
         EXPECT_EQ(Lines(*p, te), V{expected}) << withStation;
-        EXPECT_EQ(CountTelLines(*p, te), 1);
+        EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 1);
     }
 }
 
@@ -43,7 +43,7 @@ TEST(TelegramFormatter, TimeColumnAddsHeadingWithStatusAndTypeName) {
     p->einst.zeit = true;
     const T_Telegramm te = LineFrame(*p, 1, TelBytes(kTel));
     EXPECT_EQ(Lines(*p, te), (V{kNumberAndTime + "  ok  Type24", kDecoded}));
-    EXPECT_EQ(CountTelLines(*p, te), 2);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 2);
 }
 
 TEST(TelegramFormatter, ErroredFramesGetHeadingInErrorColours) {
@@ -61,7 +61,7 @@ TEST(TelegramFormatter, ErroredFramesGetHeadingInErrorColours) {
     p->ta.dtalt = 0;
     // Unclassified: the place of the name stays.
     EXPECT_EQ(Lines(*p, te), (V{kNumberAndTime + "  end byte missing  ", kDump}));
-    EXPECT_EQ(CountTelLines(*p, te), 2);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 2);
 }
 
 TEST(TelegramFormatter, LinesCarryTheDirectionsColourPair) {
@@ -142,7 +142,7 @@ TEST(TelegramFormatter, InterfaceTextEntryIsOneHeadingLine) {
                                          ? "3;--;03/05/2024;08:00:00;5;4;--  Interface..ready \u00E4;"
                                          : " 3               08:00:00,005  --  Interface..ready \u00E4";
         EXPECT_EQ(Lines(*p, te), V{expected}) << format;
-        EXPECT_EQ(CountTelLines(*p, te), 1);
+        EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 1);
     }
 }
 
@@ -164,7 +164,7 @@ TEST(TelegramFormatter, ImpulseRecordsShowValuesWithFlags) {
     const T_Telegramm te = ImpulseRecord(3);
     const std::string heading = kNumberAndTime + "  Imp 100 low  ok";
     EXPECT_EQ(Lines(*p, te), (V{heading, "E1    1-2:     10           25.0H    #50L"}));
-    EXPECT_EQ(CountTelLines(*p, te), 2);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 2);
 
     p->ap.prot = 1;  // highest value first, flags in value order
     EXPECT_EQ(Lines(*p, te), (V{heading, "E1    2-1:            01" + PadRight("    #50L   25.0H ", 65)}));
@@ -172,7 +172,7 @@ TEST(TelegramFormatter, ImpulseRecordsShowValuesWithFlags) {
     // Without values: the heading names the direction.
     p->ap.prot = 0;
     EXPECT_EQ(Lines(*p, ImpulseRecord(1)), V{kNumberAndTime + "  Imp 100 low  E1  ok"});
-    EXPECT_EQ(CountTelLines(*p, ImpulseRecord(1)), 1);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, ImpulseRecord(1)), 1);
 
     p->einst.format = kFormatExport;
     EXPECT_EQ(Lines(*p, te), V{"7;E1;03/05/2024;10:20:30;456;6;ok;100;25.0;50;"});
@@ -199,7 +199,7 @@ TEST(TelegramFormatter, PortEventsShowDetailsAndCounts) {
     p->com1.bp.baud = 9600;
     p->com1.bp.fkt = 1;
     T_Telegramm te{};
-    FillPortEventRecord(*p, p->com1, true, te);
+    FillPortEventRecord(p->zaehler, p->ap, p->com1, true, te);
     EXPECT_EQ(te.lg, 48);
     EXPECT_EQ(te.stat, 48);
     EXPECT_EQ(te.ta, 4);
@@ -216,7 +216,7 @@ TEST(TelegramFormatter, PortEventsShowDetailsAndCounts) {
     p->com1.bp.pdm[0][0] = 1200;
     p->com1.bp.pdm[1][0] = 600;
     p->com1.bp.pdm[2][0] = 300;
-    FillPortEventRecord(*p, p->com1, false, te);
+    FillPortEventRecord(p->zaehler, p->ap, p->com1, false, te);
     te.nr = 7;
     te.dt = At(10, 20, 30, 456);
     EXPECT_EQ(Lines(*p, te),
@@ -228,7 +228,7 @@ TEST(TelegramFormatter, PortEventsShowDetailsAndCounts) {
 
     // Channel 2 has no third direction.
     p->com2.bp.cnr = 4;
-    FillPortEventRecord(*p, p->com2, true, te);
+    FillPortEventRecord(p->zaehler, p->ap, p->com2, true, te);
     EXPECT_EQ(te.ek, 3);
     const PortEventInfo info = ReadPortEventRecord(te);
     EXPECT_EQ(info.telegrams[0], 3);
@@ -253,7 +253,7 @@ TEST(TelegramFormatter, ModemAndRtsChangesAreOneLine) {
     T_Telegramm te = Entry(43, 2, 1);
     te.st = 0x26;  // DSR and CTS changed, CTS now on
     EXPECT_EQ(Lines(*p, te), V{kNumberAndTime + "  E1 modem DSR=0 CTS=1"});
-    EXPECT_EQ(CountTelLines(*p, te), 1);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 1);
     te.stat = 50;
     te.ek = 2;
     te.st = 1;
@@ -275,7 +275,7 @@ TEST(TelegramFormatter, BytesOutsideFramesAndFormat6AreDumped) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "E2   1-16:  41 42 43 44  45 46 47 48  49 4A 4B 4C  4D 4E 4F 50  ABCDEFGHIJKLMNOP  ");
     EXPECT_EQ(lines[2], "    17-20:  51 52 53 54" + std::string(41, ' ') + "QRST" + std::string(14, ' '));
-    EXPECT_EQ(CountTelLines(*p, bytes), 3);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, bytes), 3);
 }
 
 TEST(TelegramFormatter, BinaryByteSeriesInInterfaceAndDirectMode) {
@@ -283,7 +283,7 @@ TEST(TelegramFormatter, BinaryByteSeriesInInterfaceAndDirectMode) {
     p->einst.format = kFormatByteSeriesBits;
     const T_Telegramm te = LineFrame(*p, 1, TelBytes(kTel), true, 44);  // last byte: 4 bits
     EXPECT_EQ(Lines(*p, te), V{"E1    1-6:     0000 0101   0100 0000   0101 1000   0000 0010   1010 0101        1100"});
-    EXPECT_EQ(CountTelLines(*p, te), 1);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 1);
 
     auto d = DisplayProgram(2);
     d->einst.format = kFormatByteSeriesBits;
@@ -291,7 +291,7 @@ TEST(TelegramFormatter, BinaryByteSeriesInInterfaceAndDirectMode) {
     EXPECT_EQ(Lines(*d, direct),
               (V{"S1    1-6:     0110 1000   0000 0110   0000 0110   0110 1000   0000 0101   0100 0000",
                  "     7-12:     0101 1000   0000 0010   1010 0101   0011 1100   1000 0000   0001 0110"}));
-    EXPECT_EQ(CountTelLines(*d, direct), 2);
+    EXPECT_EQ(CountTelLines(d->ap, d->einst, direct), 2);
 }
 
 TEST(TelegramFormatter, ExportLineOfALineTelegram) {
@@ -300,7 +300,7 @@ TEST(TelegramFormatter, ExportLineOfALineTelegram) {
     p->einst.zeit = false;
     const T_Telegramm te = LineFrame(*p, 1, TelBytes(kTel));
     EXPECT_EQ(Lines(*p, te), V{"7;E1;03/05/2024;10:20:30;456;3;ok;0;5;1;0;0;0;0;600;165;60;"});
-    EXPECT_EQ(CountTelLines(*p, te), 1);
+    EXPECT_EQ(CountTelLines(p->ap, p->einst, te), 1);
     p->einst.sprache = 0;
     p->av.tz = ',';
     EXPECT_EQ(Lines(*p, te), V{"7,E1,05.03.2024,10:20:30,456,3,ok,0,5,1,0,0,0,0,600,165,60,"});
@@ -408,7 +408,7 @@ TEST(TelegramFormatter, DamagedLengthsStayInsideTheRecord) {
             const V got = Lines(*p, r);
             // At most a heading and 270 bytes six to a line.
             EXPECT_LE(got.size(), 46u);
-            EXPECT_GE(CountTelLines(*p, r), 0);
+            EXPECT_GE(CountTelLines(p->ap, p->einst, r), 0);
         }
     }
 }

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         p->einst.ausgonl = true;
-        LayoutView(*p, v, 10, 0, 50, 300);
+        LayoutView(p->einst, v, 10, 0, 50, 300);
         p->log.online.redraw = true;
         OnlineViewTick(*p, v);
     }
@@ -79,7 +79,7 @@ TEST_F(OnlineViewTest, ScrollsUpKeepingTheNewestInsideTheArea) {
 }
 
 TEST_F(OnlineViewTest, OverflowBetweenTicksDropsTheOldestTwoAtATime) {
-    LayoutView(*p, v, 10, 0, 50, 500);  // room for all that are drawn
+    LayoutView(p->einst, v, 10, 0, 50, 500);  // room for all that are drawn
     p->log.online.redraw = true;
     OnlineViewTick(*p, v);
     Log(20);

@@ -19,7 +19,7 @@ protected:
     // 25 pixels, so six entries fill the area down to 206.
     void SetUp() override {
         ViewFixture::SetUp();
-        LayoutView(*p, v, 10, 0, 0, 206);
+        LayoutView(p->einst, v, 10, 0, 0, 206);
         OpenLogReader(*p, p->reader);
     }
     int32_t Rebuild(int code, int32_t pos = kNoThumb) { return RebuildView(*p, v, code, pos); }
@@ -82,12 +82,12 @@ TEST_F(LogViewTest, EndFillsTheAreaExactlyWithTheNewestEntryLast) {
     EXPECT_EQ(v.lines.back().text.substr(0, 2), "E1");
     EXPECT_LE(v.lines.back().y + v.h, v.bottom);
     // Entry 100 ends at 194: one pixel less and entry 95 no longer fits.
-    LayoutView(*p, v, 10, 0, 0, 193);
+    LayoutView(p->einst, v, 10, 0, 0, 193);
     Rebuild(kViewEnd);
     EXPECT_EQ(ShownNumbers(v), Range(96, 100));
     // A date line between the days takes a line of its own.
     Add(1, false, 6);
-    LayoutView(*p, v, 10, 0, 0, 206);
+    LayoutView(p->einst, v, 10, 0, 0, 206);
     Rebuild(kViewEnd);
     EXPECT_EQ(ShownNumbers(v), Range(96, 101));
     EXPECT_EQ(v.lines.back().text.substr(0, 2), "E1");

@@ -37,7 +37,7 @@ std::unique_ptr<Program> GridProgram(int prot) {
 TEST(StatusGrid, LayoutTakesWidthsAndHeadingsFromTheCatalogue) {
     for (int prot : {0, 2}) {
         auto p = GridProgram(prot);
-        const StatusGridLayout g = StatusGridLayoutFor(*p);
+        const StatusGridLayout g = StatusGridLayoutFor(p->av.TxtList, p->ap);
         const Cells h = ByPlace(g.headings);
         const int base = prot == 2 ? 1279 : 940;
         EXPECT_EQ(g.rows, prot == 2 ? 3 : 4);
@@ -68,9 +68,12 @@ TEST(StatusGrid, CountersPerDirectionInBothLayouts) {
     EXPECT_EQ(i.at({1, 2}), "   1,234,567");  // E1 in row 2
     EXPECT_EQ(i.at({1, 1}), "          89");  // S1 in row 1
     EXPECT_EQ(i.at({2, 3}), "        1");     // E2 in row 3
-    EXPECT_TRUE(StatusGridCounterCells(*iface, 4).empty());  // S2 is not shown
-    EXPECT_TRUE(StatusGridCounterCells(*iface, 0).empty());
-    EXPECT_EQ(StatusGridCounterCells(*iface, 3).size(), 2u);
+    auto counterCells = [&](int ek) {
+        return StatusGridCounterCells(iface->ap, iface->einst, iface->zaehler, ek);
+    };
+    EXPECT_TRUE(counterCells(4).empty());  // S2 is not shown
+    EXPECT_TRUE(counterCells(0).empty());
+    EXPECT_EQ(counterCells(3).size(), 2u);
 }
 
 TEST(StatusGrid, ChannelCells) {

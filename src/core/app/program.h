@@ -24,12 +24,6 @@
 
 namespace vt8 {
 
-// Telegrams and errors counted for one direction.
-struct T_RiZaehler {
-    int32_t anz = 0;
-    int32_t fehl = 0;
-};
-
 struct Program {
     Program();
     Program(const Program&) = delete;

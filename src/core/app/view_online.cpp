@@ -25,7 +25,7 @@ void Rewind(Program& p, const ViewArea& v) {
     int64_t height = v.top;
     while (i != ob.wi && ob.te[i].lga != 0) {
         if (Shown(p, ob.te[i])) {
-            height += int64_t{CountTelLines(p, ob.te[i])} * v.h + v.gap;
+            height += int64_t{CountTelLines(p.ap, p.einst, ob.te[i])} * v.h + v.gap;
             if (height >= v.limit) break;
         }
         i = Before(i);
@@ -46,7 +46,7 @@ void DrawBuffered(Program& p, ViewArea& v) {
 void ShowOnlineTelegram(Program& p, ViewArea& v, const T_Telegramm& te) {
     T_TeleAusgabe ta;
     PrepareTelOutput(p, ta, te, p.log.st.firstNr);
-    const int64_t needed = int64_t{CountTelLines(p, te)} * v.h + v.gap + v.y;
+    const int64_t needed = int64_t{CountTelLines(p.ap, p.einst, te)} * v.h + v.gap + v.y;
     if (needed > v.limit)
         ScrollViewUp(v, static_cast<int32_t>(std::min<int64_t>(needed - v.limit, v.y - v.top)));
     v.full = false;

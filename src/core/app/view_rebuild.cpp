@@ -91,7 +91,7 @@ int64_t MoveFor(Program& p, const ViewArea& v, int code) {
 
 void DrawLogHeading(Program& p, ViewArea& v, const T_Telegramm& te) {
     const TextList& texts = p.av.TxtList;
-    const char sep = ProgramSeparators(p).thousands;
+    const char sep = ProgramSeparators(p.einst).thousands;
     v.cl = p.einst.farb.fi[kHeadingPair];
     DrawViewLine(v, ViewStatusText(p), true);
     v.y += 4;
@@ -101,7 +101,7 @@ void DrawLogHeading(Program& p, ViewArea& v, const T_Telegramm& te) {
                      GroupedNumber(LogEntryCount(p.log), 0, sep),
                  true);
     v.y += 6;
-    DrawViewLine(v, ColumnHeadingText(p));
+    DrawViewLine(v, ColumnHeadingText(p.av.TxtList, p.einst));
     v.y += 3;
     v.cl = p.ta.tcl;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/app/program.h"
 #include "core/display/display_texts.h"
 #include "core/foundation/conversions.h"
 #include "core/foundation/protocol_mode.h"
@@ -22,10 +21,10 @@ constexpr int kImpWords = static_cast<int>(sizeof(T_Telegramm::imp) / sizeof(uin
 int FrameLength(const T_Telegramm& te) { return std::clamp<int>(te.lg, 0, kFrameSize); }
 
 // "first-last:  " with 1-based positions; line 0 carries the direction name.
-std::string RangeLabel(const Program& p, const T_Telegramm& te, int k, int first, int last, bool highFirst) {
+std::string RangeLabel(const TextList& texts, const T_Telegramm& te, int k, int first, int last, bool highFirst) {
     if (highFirst) std::swap(first, last);
     const std::string label = std::to_string(first + 1) + "-" + std::to_string(last + 1) + ":  ";
-    if (k == 0) return DirectionName(p.av.TxtList, te.ek) + PadRight(label, 10);
+    if (k == 0) return DirectionName(texts, te.ek) + PadRight(label, 10);
     return PadRight(label, 12);
 }
 
@@ -40,7 +39,7 @@ bool Printable(uint8_t b) {
 
 }  // namespace
 
-std::string HexDumpLine(const Program& p, const T_TeleAusgabe& ta, int k) {
+std::string HexDumpLine(const TextList& texts, const T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
     const int first = 16 * k;
     const int last = std::min(first + 15, FrameLength(te) - 1);
@@ -53,31 +52,32 @@ std::string HexDumpLine(const Program& p, const T_TeleAusgabe& ta, int k) {
         body[static_cast<size_t>(3 * j + j / 4 + 1)] = hex[1];
         body[static_cast<size_t>(52 + j)] = Printable(b) ? static_cast<char>(b) : '.';
     }
-    return RangeLabel(p, te, k, first, last, false) + AnsiToUtf8(body);
+    return RangeLabel(texts, te, k, first, last, false) + AnsiToUtf8(body);
 }
 
-std::string BinarySeriesLine(const Program& p, const T_TeleAusgabe& ta, int k) {
+std::string BinarySeriesLine(const T_AllgVar& av, const T_AllgPar& ap, const T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
     const int lg = FrameLength(te);
-    const bool direct = IsDirectMode(p.ap.prot);
-    const int start = direct ? 0 : std::clamp<int>(p.av.ofs, 0, kFrameSize);
+    const bool direct = IsDirectMode(ap.prot);
+    const int start = direct ? 0 : std::clamp<int>(av.ofs, 0, kFrameSize);
     const int end = direct ? lg - 1 : lg - 3;  // last byte of the series
     const int first = 6 * k;
     const int last = std::min(first + 5, end - start);
     if (k < 0 || first > last) return {};
     // The interface counts the bits of the frame's last data byte.
     const int lastBits = te.dlg % 8;
-    const bool interfaceMode = IsInterfaceMode(p.ap.prot);
-    std::string s = RangeLabel(p, te, k, first, last, false);
+    const bool interfaceMode = IsInterfaceMode(ap.prot);
+    std::string s = RangeLabel(av.TxtList, te, k, first, last, false);
     for (int i = first; i <= last; ++i) {
         const int pos = start + i;
         const int bits = interfaceMode && pos == lg - 3 && lastBits != 0 ? lastBits : 8;
-        s += BitsForDisplay(p.av, te.b[pos], bits);
+        s += BitsForDisplay(av, te.b[pos], bits);
     }
     return s;
 }
 
-std::string ImpulseLine(const Program& p, const T_TeleAusgabe& ta, int k) {
+std::string ImpulseLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst,
+                        const T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
     // Sent sequences hold values from word 4 on; received records carry their
     // status word there.
@@ -87,9 +87,9 @@ std::string ImpulseLine(const Program& p, const T_TeleAusgabe& ta, int k) {
     const int last = std::min(first + 7, count - 1);
     if (k < 0 || first > last) return {};
     const int n = last - first + 1;
-    const bool mode1 = p.ap.prot == kModeDpdm;
-    const TextList& texts = p.av.TxtList;
-    const NumberSeparators seps = ProgramSeparators(p);
+    const bool mode1 = ap.prot == kModeDpdm;
+    const TextList& texts = av.TxtList;
+    const NumberSeparators seps = ProgramSeparators(einst);
     std::string text = " ";
     uint32_t flags = 0;
     for (int i = 0; i < n; ++i) {
@@ -101,11 +101,11 @@ std::string ImpulseLine(const Program& p, const T_TeleAusgabe& ta, int k) {
     std::string flagText;
     if (mode1) {
         if (n < 8) text = PadRight(text, 65);
-        flagText = BitsForDisplay(p.av, flags, n);
+        flagText = BitsForDisplay(av, flags, n);
     } else if (te.da != 0) {
-        flagText = ByteBitsForDisplay(p.av, flags, n);
+        flagText = ByteBitsForDisplay(av, flags, n);
     }
-    return RangeLabel(p, te, k, first, last, mode1) + flagText + text;
+    return RangeLabel(texts, te, k, first, last, mode1) + flagText + text;
 }
 
 }  // namespace vt8

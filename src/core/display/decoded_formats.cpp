@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/app/program.h"
 #include "core/display/display_texts.h"
 #include "core/foundation/conversions.h"
 #include "core/foundation/shared_routines.h"
@@ -44,14 +43,15 @@ enum Format { kBit = 2, kLogisch = 3, kMw = 4, kHexBcd = 5 };
 
 // What the data texts read: the telegram, its fields and the settings.
 struct Decoding {
-    const Program& p;
+    const T_AllgVar& av;
+    const T_AllgPar& ap;
     const T_Telegramm& te;
     const TelHeader h;
     const int lgi;
     const NumberSeparators seps;
 
-    const TextList& texts() const { return p.av.TxtList; }
-    int D(int i) const { return DataByte(p.av, p.ap, te, i); }
+    const TextList& texts() const { return av.TxtList; }
+    int D(int i) const { return DataByte(av, ap, te, i); }
     uint32_t Long(int first) const {
         return static_cast<uint32_t>(D(first)) | static_cast<uint32_t>(D(first + 1)) << 8 |
                static_cast<uint32_t>(D(first + 2)) << 16 | static_cast<uint32_t>(D(first + 3)) << 24;
@@ -78,13 +78,13 @@ std::string BitText(const Decoding& c) {
     std::string s;
     s.reserve(static_cast<size_t>(c.lgi / 8 + 1) * 12);
     for (int i = 0, left = c.lgi; left > 0; ++i, left -= 8) {
-        s += BitsForDisplay(c.p.av, static_cast<uint32_t>(c.D(i)), std::min(8, left));
+        s += BitsForDisplay(c.av, static_cast<uint32_t>(c.D(i)), std::min(8, left));
     }
     return s;
 }
 
 std::string StatusPair(const Decoding& c, int p, int q) {
-    return BitsForDisplay(c.p.av, static_cast<uint32_t>(p), 8) +
+    return BitsForDisplay(c.av, static_cast<uint32_t>(p), 8) +
            c.Format(kStatusPairText, {(q >> 4) & 7, q & 15, q >> 7});
 }
 
@@ -96,7 +96,7 @@ std::string Mw11Values(const Decoding& c) {
         std::string col = std::to_string(value);
         if ((w & 1) != 0) col += Txt(c.texts(), kMw11FlagText);
         col += '=';
-        col += std::to_string(R3(value, c.p.ap.mwbits11));
+        col += std::to_string(R3(value, c.ap.mwbits11));
         col += Txt(c.texts(), kPercentText);
         AppendRight(s, col, 14);
         s.append(10, ' ');
@@ -106,9 +106,9 @@ std::string Mw11Values(const Decoding& c) {
 
 std::string MwText(const Decoding& c) {
     const int lg = c.h.lg;
-    if (c.p.ap.ueb17 == 1 && (lg == 6 || lg == 7)) {
+    if (c.ap.ueb17 == 1 && (lg == 6 || lg == 7)) {
         const int d8 = c.D(8);
-        return Mw11Values(c) + PadRight(Bits(c.p.av, static_cast<uint32_t>(d8 >> 6), 2) +
+        return Mw11Values(c) + PadRight(Bits(c.av, static_cast<uint32_t>(d8 >> 6), 2) +
                                             NumberRight(d8 & 63, 4) + Txt(c.texts(), kUeb17StatusText),
                                         12);
     }
@@ -120,7 +120,7 @@ std::string MwText(const Decoding& c) {
         const int value = ((signs >> i) & 1) != 0 ? c.D(i) - 256 : c.D(i);
         std::string col = std::to_string(value);
         col += '=';
-        col += std::to_string(R3(value, c.p.ap.mwbits8));
+        col += std::to_string(R3(value, c.ap.mwbits8));
         col += Txt(c.texts(), kPercentText);
         AppendRight(s, col, 12);
     }
@@ -161,9 +161,9 @@ std::string LogischText(const Decoding& c, int typi) {
     if (da == 0 && (lg == 5 || lg == 6) && nr < 512) {  // clock telegram
         int64_t ms = (c.D(3) * 256 + c.D(2)) * int64_t{10};
         if (lg == 6) ms += c.D(4) / 16;
-        return BitsForDisplay(c.p.av, static_cast<uint32_t>(c.D(0)), 8) +
-               BitsForDisplay(c.p.av, static_cast<uint32_t>(c.D(1)), 8) + R2(c, ms) +
-               BitsForDisplay(c.p.av, static_cast<uint32_t>(c.D(4) & 15), 4);
+        return BitsForDisplay(c.av, static_cast<uint32_t>(c.D(0)), 8) +
+               BitsForDisplay(c.av, static_cast<uint32_t>(c.D(1)), 8) + R2(c, ms) +
+               BitsForDisplay(c.av, static_cast<uint32_t>(c.D(4) & 15), 4);
     }
     if ((da == 0 || da == 3) && lg == 4 && (nr == 781 || nr == 1016 || nr == 1020)) {
         const uint32_t list = c.Long(0);
@@ -179,7 +179,7 @@ std::string LogischText(const Decoding& c, int typi) {
         const int d0 = c.D(0);
         const int d1 = c.D(1);
         if (nr == 513 && lg == 2) {
-            return "   " + Bits(c.p.av, static_cast<uint32_t>(d0 >> 5), 3) + Txt(texts, kTelNr513Text) +
+            return "   " + Bits(c.av, static_cast<uint32_t>(d0 >> 5), 3) + Txt(texts, kTelNr513Text) +
                    std::to_string(d0 & 31);
         }
         if (nr == 515 && lg == 6) {
@@ -196,14 +196,14 @@ std::string LogischText(const Decoding& c, int typi) {
     }
     if (typi == 19 && da == 1 && lg == 0) {
         int bits = 0;
-        for (int j = 0; j < 6; ++j) bits += BitCount(FrameByte(c.te, c.p.av.ofs + j));
+        for (int j = 0; j < 6; ++j) bits += BitCount(FrameByte(c.te, c.av.ofs + j));
         return StatusPair(c, c.D(0), c.D(1)) + Txt(texts, bits % 2 == 0 ? kEvenBitsText : kOddBitsText);
     }
     if (typi == 15 && (da == 1 || da == 3) && lg == 4) {
         std::string s;
         for (int i = 0; i < 4; ++i) {
             const int b = c.D(i);
-            s += PadRight(Bits(c.p.av, static_cast<uint32_t>(b >> 6), 2) + c.Format(kType15Text, {b & 63, b & 63}),
+            s += PadRight(Bits(c.av, static_cast<uint32_t>(b >> 6), 2) + c.Format(kType15Text, {b & 63, b & 63}),
                           12);
         }
         return s;
@@ -222,17 +222,16 @@ std::string DataText(const Decoding& c, int format, int typi) {
     }
 }
 
-std::string ShortTelegramLine(const Program& p, const T_Telegramm& te, const TelHeader& h) {
-    const TextList& texts = p.av.TxtList;
+std::string ShortTelegramLine(const T_AllgVar& av, const T_Telegramm& te, const TelHeader& h) {
+    const TextList& texts = av.TxtList;
     std::string s = DirectionName(texts, te.ek) + NumberRight(h.st, 8) + NumberRight(h.code, 5) + " " +
                     Txt(texts, kShortCodeText + h.code);
-    if (h.code == 0 && h.st != p.av.globst) s += Txt(texts, kShortNotBroadcastText);
+    if (h.code == 0 && h.st != av.globst) s += Txt(texts, kShortNotBroadcastText);
     return s;
 }
 
 // The head of the decoded line, with room for the data behind it.
-std::string Prefix(const Program& p, const T_Telegramm& te, const TelHeader& h) {
-    const TextList& texts = p.av.TxtList;
+std::string Prefix(const TextList& texts, const T_Telegramm& te, const TelHeader& h) {
     std::string s;
     s.reserve(128);
     s += DirectionName(texts, te.ek);
@@ -252,22 +251,22 @@ std::string Prefix(const Program& p, const T_Telegramm& te, const TelHeader& h) 
 
 }  // namespace
 
-TelHeader ReadTelHeader(const Program& p, const T_Telegramm& te) {
+TelHeader ReadTelHeader(const T_AllgVar& av, const T_AllgPar& ap, const T_Telegramm& te) {
     TelHeader h;
     h.st = te.st;
-    if (HasNoHeader(p.av, p.ap, te)) {
-        const bool fixed = IsAcceptedFixedFrame(p.ap, te);
-        const uint8_t h0 = FrameByte(te, fixed ? 1 : p.av.ofs);
-        const uint8_t h1 = FrameByte(te, fixed ? 2 : p.av.ofs + 1);
+    if (HasNoHeader(av, ap, te)) {
+        const bool fixed = IsAcceptedFixedFrame(ap, te);
+        const uint8_t h0 = FrameByte(te, fixed ? 1 : av.ofs);
+        const uint8_t h1 = FrameByte(te, fixed ? 2 : av.ofs + 1);
         h.isShort = true;
         h.tge = h0 >> 7;
         h.code = (h1 & 7) << 1 | h0 >> 7;
         return h;
     }
-    h.tge = Tge(p.av, te);
-    h.tfk = Tfk(p.av, te);
-    h.ueb = Ueb(p.av, te);
-    h.sys = Sys(p.av, te);
+    h.tge = Tge(av, te);
+    h.tfk = Tfk(av, te);
+    h.ueb = Ueb(av, te);
+    h.sys = Sys(av, te);
     h.da = te.da & 3;
     h.telNr = te.tnr & 1023;
     h.lg = te.sl & 7;
@@ -279,18 +278,19 @@ int DataBitCount(int lengthClass) {
     return kBits[lengthClass & 7];
 }
 
-std::string DecodedTelLine(const Program& p, T_TeleAusgabe& ta, int k) {
+std::string DecodedTelLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst,
+                           T_TeleAusgabe& ta, int k) {
     if (k == 1) return ta.ExpStr.empty() ? std::string() : Repeat(' ', ta.lgadr) + ta.ExpStr;
     if (k != 0) return {};
     ta.ExpStr.clear();
-    const TelHeader h = ReadTelHeader(p, ta.te);
-    if (h.isShort) return ShortTelegramLine(p, ta.te, h);
+    const TelHeader h = ReadTelHeader(av, ap, ta.te);
+    if (h.isShort) return ShortTelegramLine(av, ta.te, h);
 
-    const Decoding c{p, ta.te, h, DataBitCount(h.lg), ProgramSeparators(p)};
-    const std::string data = DataText(c, p.einst.format, ta.te.typi);
+    const Decoding c{av, ap, ta.te, h, DataBitCount(h.lg), ProgramSeparators(einst)};
+    const std::string data = DataText(c, einst.format, ta.te.typi);
     const int dataLength = static_cast<int>(Utf8Length(data));
     ta.lgadr = dataLength;
-    std::string line = Prefix(p, ta.te, h);
+    std::string line = Prefix(av.TxtList, ta.te, h);
     const int length = static_cast<int>(Utf8Length(line)) + dataLength;
     line += data;
     if ((h.lg == 6 || h.lg == 7) && length > kSplitLength) {

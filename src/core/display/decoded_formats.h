@@ -4,11 +4,10 @@
 #include <string>
 
 #include "core/foundation/app_records.h"
+#include "core/foundation/settings_record.h"
 #include "core/foundation/telegram_record.h"
 
 namespace vt8 {
-
-struct Program;
 
 // The header fields of a line telegram as the formatter shows them. Fields
 // the record holds (station, data kind, number, length class) come from the
@@ -26,7 +25,7 @@ struct TelHeader {
     int code = 0;          // the 4-bit code of a short telegram
 };
 
-TelHeader ReadTelHeader(const Program& p, const T_Telegramm& te);
+TelHeader ReadTelHeader(const T_AllgVar& av, const T_AllgPar& ap, const T_Telegramm& te);
 
 // Data bits of a telegram by its length class: 16, 16, 9, 9, 36, 36, 72, 72.
 int DataBitCount(int lengthClass);
@@ -34,6 +33,7 @@ int DataBitCount(int lengthClass);
 // Decoded line k of ta.te (k = 0, 1); empty when there is no such line.
 // Line 0 of a long 72-bit telegram may be split; line 1 then carries the
 // rest, indented by the prefix width.
-std::string DecodedTelLine(const Program& p, T_TeleAusgabe& ta, int k);
+std::string DecodedTelLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst,
+                           T_TeleAusgabe& ta, int k);
 
 }  // namespace vt8

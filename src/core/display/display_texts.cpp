@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/app/program.h"
 #include "core/foundation/shared_routines.h"
 
 namespace vt8 {
@@ -19,7 +18,7 @@ const std::string& DirectionName(const TextList& texts, int64_t ek) {
     return ek >= 0 && ek <= 4 ? Txt(texts, kDirectionNameText + static_cast<int>(ek)) : kNone;
 }
 
-NumberSeparators ProgramSeparators(const Program& p) { return SeparatorsForLanguage(p.einst.sprache); }
+NumberSeparators ProgramSeparators(const T_Einst& einst) { return SeparatorsForLanguage(einst.sprache); }
 
 std::string ShortDate(TDateTime dt, int language) {
     int32_t dayNumber = 0;

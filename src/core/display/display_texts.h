@@ -5,12 +5,11 @@
 #include <string>
 
 #include "core/foundation/catalogue.h"
+#include "core/foundation/settings_record.h"
 #include "core/foundation/tdatetime.h"
 #include "core/foundation/text_format.h"
 
 namespace vt8 {
-
-struct Program;
 
 constexpr int kDirectionNameText = 1175;  // + direction number 0..4
 
@@ -23,7 +22,7 @@ const std::string& CatalogueText(const TextList& texts, int64_t n);
 const std::string& DirectionName(const TextList& texts, int64_t ek);
 
 // Thousands and decimal separators of the program's language.
-NumberSeparators ProgramSeparators(const Program& p);
+NumberSeparators ProgramSeparators(const T_Einst& einst);
 
 // The date of a time stamp in the language's short form: "dd.mm.yyyy" for
 // German, "mm/dd/yyyy" otherwise; "00.00.0000" style zeros for a stamp that

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/program.h"
 #include "core/foundation/protocol_mode.h"
 
 namespace vt8 {
@@ -12,24 +11,26 @@ namespace {
 
 constexpr int kWords = static_cast<int>(sizeof(T_Telegramm::lng) / sizeof(int32_t));
 
-const T_RiZaehler* CounterOf(const Program& p, int ek) {
-    return ek >= 1 && ek <= 4 ? &p.zaehler[ek - 1] : nullptr;
+using Counters = T_RiZaehler[4];
+
+const T_RiZaehler* CounterOf(const Counters& zaehler, int ek) {
+    return ek >= 1 && ek <= 4 ? &zaehler[ek - 1] : nullptr;
 }
 
-int32_t Telegrams(const Program& p, int ek) {
-    const T_RiZaehler* c = CounterOf(p, ek);
+int32_t Telegrams(const Counters& zaehler, int ek) {
+    const T_RiZaehler* c = CounterOf(zaehler, ek);
     return c != nullptr ? c->anz : 0;
 }
 
-int32_t Errors(const Program& p, int ek) {
-    const T_RiZaehler* c = CounterOf(p, ek);
+int32_t Errors(const Counters& zaehler, int ek) {
+    const T_RiZaehler* c = CounterOf(zaehler, ek);
     return c != nullptr ? c->fehl : 0;
 }
 
-
 }  // namespace
 
-void FillPortEventRecord(const Program& p, const T_ComVar& channel, bool opened, T_Telegramm& te) {
+void FillPortEventRecord(const T_RiZaehler (&zaehler)[4], const T_AllgPar& ap, const T_ComVar& channel,
+                         bool opened, T_Telegramm& te) {
     std::memset(&te, 0, sizeof te);
     te.stat = opened ? kStatPortOpened : kStatPortClosed;
     te.ta = kTaMessage;
@@ -37,22 +38,22 @@ void FillPortEventRecord(const Program& p, const T_ComVar& channel, bool opened,
     te.st = static_cast<uint8_t>(channel.bp.cnr & 0xFF);
     te.ek = channel.em.enr;
     const int ek = te.ek;
-    te.lng[0] = Telegrams(p, ek);
-    te.lng[1] = Errors(p, ek);
-    te.lng[2] = Telegrams(p, ek + 1);
-    te.lng[3] = Errors(p, ek + 1);
-    te.lng[4] = Telegrams(p, ek + 2);
+    te.lng[0] = Telegrams(zaehler, ek);
+    te.lng[1] = Errors(zaehler, ek);
+    te.lng[2] = Telegrams(zaehler, ek + 1);
+    te.lng[3] = Errors(zaehler, ek + 1);
+    te.lng[4] = Telegrams(zaehler, ek + 2);
     te.lng[5] = channel.bp.fkt;
-    te.lng[6] = p.ap.prot;
-    te.lng[7] = p.ap.vka;
-    if (IsInterfaceMode(p.ap.prot)) {
+    te.lng[6] = ap.prot;
+    te.lng[7] = ap.vka;
+    if (IsInterfaceMode(ap.prot)) {
         te.lng[8] = channel.bp.pdm[0][0];
         te.lng[9] = channel.bp.pdm[1][0];
         te.lng[10] = channel.bp.pdm[2][0];
     } else {
         te.lng[8] = channel.bp.baud;
     }
-    te.lng[11] = Errors(p, ek + 2);
+    te.lng[11] = Errors(zaehler, ek + 2);
 }
 
 PortEventInfo ReadPortEventRecord(const T_Telegramm& te) {

@@ -13,20 +13,20 @@
 //          before this word was used hold 0 here
 #include <cstdint>
 
+#include "core/foundation/app_records.h"
 #include "core/foundation/channel_records.h"
 #include "core/foundation/telegram_record.h"
 #include "core/foundation/status_codes.h"
 
 namespace vt8 {
 
-struct Program;
-
 constexpr int16_t kPortEventLength = 48;
 
 // The whole entry for the channel's port, from the per-direction counters,
 // the channel's parameters and the general parameters. Date, time and
 // number are left to the log store.
-void FillPortEventRecord(const Program& p, const T_ComVar& channel, bool opened, T_Telegramm& te);
+void FillPortEventRecord(const T_RiZaehler (&zaehler)[4], const T_AllgPar& ap, const T_ComVar& channel,
+                         bool opened, T_Telegramm& te);
 
 struct PortEventInfo {
     bool details = false;   // the entry holds more than the counts (lg > 24)

@@ -52,9 +52,8 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-std::string PortStatus(const Program& p, const T_Telegramm& te) {
-    const TextList& texts = p.av.TxtList;
-    const NumberSeparators seps = ProgramSeparators(p);
+std::string PortStatus(const TextList& texts, const T_Einst& einst, const T_Telegramm& te) {
+    const NumberSeparators seps = ProgramSeparators(einst);
     const PortEventInfo info = ReadPortEventRecord(te);
     std::string s = FormatText(CatalogueText(texts, kStatusText + te.stat), {te.st}, seps);
     const bool interfaceMode = IsInterfaceMode(info.prot);
@@ -77,33 +76,33 @@ std::string PortStatus(const Program& p, const T_Telegramm& te) {
 
 // The element entry of a sound line telegram: its type stands in for a
 // missing one, its colours for the direction's.
-void LookUpElement(Program& p, T_TeleAusgabe& ta) {
-    const TelHeader h = ReadTelHeader(p, ta.te);
+void LookUpElement(const T_AllgVar& av, const T_AllgPar& ap, T_TxtVar& txt, T_TeleAusgabe& ta) {
+    const TelHeader h = ReadTelHeader(av, ap, ta.te);
     ta.id = static_cast<int32_t>(ElementKey(h.tfk, h.da, h.telNr));
-    ta.idi = FindElement(p.txt, static_cast<uint32_t>(ta.id));
+    ta.idi = FindElement(txt, static_cast<uint32_t>(ta.id));
     if (ta.idi < 0) return;
-    if (ta.te.typi == 0) ta.te.typi = ElementType(p.txt, ta.idi);
-    ta.tcl = OverlayColour(ta.tcl, ElementColour(p.txt, ta.idi));
+    if (ta.te.typi == 0) ta.te.typi = ElementType(txt, ta.idi);
+    ta.tcl = OverlayColour(ta.tcl, ElementColour(txt, ta.idi));
 }
 
 // A line telegram that carries no type (received ones, most log entries) is
 // classified once, before its first line: the heading's name and the decoded
 // data line then read the same type, whether a heading is drawn or not.
-void ClassifyUntyped(const Program& p, T_TeleAusgabe& ta) {
-    if (ta.te.ta == kTaTelegram && ta.te.typi == 0 && ta.te.stat > 26) ClassifyTelegram(p.av, p.ap, ta.te);
+void ClassifyUntyped(const T_AllgVar& av, const T_AllgPar& ap, T_TeleAusgabe& ta) {
+    if (ta.te.ta == kTaTelegram && ta.te.typi == 0 && ta.te.stat > 26) ClassifyTelegram(av, ap, ta.te);
 }
 
-const std::string& TelegramName(Program& p, T_TeleAusgabe& ta) {
+const std::string& TelegramName(const TextList& texts, const T_TxtVar& txt, const T_TeleAusgabe& ta) {
     static const std::string kNone;
-    if (ta.idi >= 0) return ElementText(p.txt, ta.idi);
+    if (ta.idi >= 0) return ElementText(txt, ta.idi);
     const int typi = ta.te.typi;
-    return typi > 0 && typi <= kMaxTypi ? Txt(p.av.TxtList, kTypeNameText + typi) : kNone;
+    return typi > 0 && typi <= kMaxTypi ? Txt(texts, kTypeNameText + typi) : kNone;
 }
 
 std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
     const T_Telegramm& te = ta.te;
     const TextList& texts = p.av.TxtList;
-    const NumberSeparators seps = ProgramSeparators(p);
+    const NumberSeparators seps = ProgramSeparators(p.einst);
     std::string s = PadLeft(GroupedNumber(te.nr, 2, seps.thousands), 17);
     s.reserve(160);
     s += TimeOfDay(te.dt);
@@ -118,57 +117,60 @@ std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
         s += 's';
     }
     p.ta.dtalt = te.dt;
-    const std::string status = StatusText(p, te);
+    const std::string status = StatusText(p.av.TxtList, p.einst, te);
     if (!status.empty()) {
         s += "  ";
         s += status;
     }
     if (te.ta == kTaTelegram) {
         s += "  ";
-        s += TelegramName(p, ta);
+        s += TelegramName(texts, p.txt, ta);
     }
     return s;
 }
 
-std::string ExportLine(const Program& p, const T_TeleAusgabe& ta) {
+std::string ExportLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst,
+                       const T_TeleAusgabe& ta) {
     const T_Telegramm& te = ta.te;
-    const TextList& texts = p.av.TxtList;
-    const std::string tz(1, p.av.tz);
+    const TextList& texts = av.TxtList;
+    const std::string tz(1, av.tz);
     auto field = [&](const std::string& text) { return text + tz; };
     auto number = [&](int64_t v) { return std::to_string(v) + tz; };
     int32_t day = 0;
     int32_t ms = 0;
     DecodeDateTime(te.dt, day, ms);
     std::string s = number(te.nr) + field(DirectionName(texts, te.ek)) +
-                    field(ShortDate(te.dt, p.einst.sprache)) + field(LongTime(te.dt)) + number(ms % 1000) +
-                    number(te.ta) + field(StatusText(p, te));
+                    field(ShortDate(te.dt, einst.sprache)) + field(LongTime(te.dt)) + number(ms % 1000) +
+                    number(te.ta) + field(StatusText(texts, einst, te));
     if (te.lg == 0) return s;
     if (te.ta == kTaImpulses) {
-        const NumberSeparators seps = ProgramSeparators(p);
+        const NumberSeparators seps = ProgramSeparators(einst);
         const int words = std::min<int>(te.dlg, kImpWords - kImpulseStatusWord);
         for (int i = 0; i < words; ++i) s += field(ImpulseValueText(texts, te.imp[kImpulseStatusWord + i], seps));
     } else if (te.ta == kTaTelegram) {
-        const TelHeader h = ReadTelHeader(p, te);
+        const TelHeader h = ReadTelHeader(av, ap, te);
         s += number(h.tge) + number(h.st);
         if (h.isShort) return s + number(h.code);
         for (int v : {h.da, h.ueb, h.tfk, h.sys, h.lg, h.telNr}) s += number(v);
-        for (int i = 0; i < (DataBitCount(h.lg) + 7) / 8; ++i) s += number(DataByte(p.av, p.ap, te, i));
+        for (int i = 0; i < (DataBitCount(h.lg) + 7) / 8; ++i) s += number(DataByte(av, ap, te, i));
     }
     return s;
 }
 
-std::string DataLine(const Program& p, T_TeleAusgabe& ta, int k) {
+std::string DataLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst, T_TeleAusgabe& ta, int k) {
     const T_Telegramm& te = ta.te;
-    const int format = p.einst.format;
-    if (te.ta == kTaImpulses && format != kFormatByteSeries) return ImpulseLine(p, ta, k);
-    if (format == kFormatByteSeriesBits && te.ta == kTaTelegram && te.lg > p.av.ofs) {
-        return BinarySeriesLine(p, ta, k);
+    const int format = einst.format;
+    if (te.ta == kTaImpulses && format != kFormatByteSeries) {
+        return ImpulseLine(av, ap, einst, ta, k);
+    }
+    if (format == kFormatByteSeriesBits && te.ta == kTaTelegram && te.lg > av.ofs) {
+        return BinarySeriesLine(av, ap, ta, k);
     }
     if (te.ta == kTaMessage) return {};
     if (te.stat <= 11 || te.ta == kTaInterface || te.ta == kTaOutsideFrame || format == kFormatByteSeries) {
-        return HexDumpLine(p, ta, k);
+        return HexDumpLine(av.TxtList, ta, k);
     }
-    if (te.lg != 0) return DecodedTelLine(p, ta, k);
+    if (te.lg != 0) return DecodedTelLine(av, ap, einst, ta, k);
     return {};
 }
 
@@ -197,15 +199,15 @@ TelLine NextTelLine(Program& p, T_TeleAusgabe& ta) {
     if (p.einst.format == kFormatExport) {
         if (ta.znr > 3) return {{}, ta.tcl};
         ta.znr = 3;
-        return {ExportLine(p, ta), ta.tcl};
+        return {ExportLine(p.av, p.ap, p.einst, ta), ta.tcl};
     }
     if (ta.znr == 1) {
-        if (te.ta == kTaTelegram && te.stat == kStatSound) LookUpElement(p, ta);
-        ClassifyUntyped(p, ta);
+        if (te.ta == kTaTelegram && te.stat == kStatSound) LookUpElement(p.av, p.ap, p.txt, ta);
+        ClassifyUntyped(p.av, p.ap, ta);
         if (HasHeadingLine(p, te)) return {HeadingLine(p, ta), ta.tcl};
         ++ta.znr;
     }
-    return {DataLine(p, ta, ta.znr - 2), ta.tcl};
+    return {DataLine(p.av, p.ap, p.einst, ta, ta.znr - 2), ta.tcl};
 }
 
 bool HasHeadingLine(const Program& p, const T_Telegramm& te) {
@@ -214,15 +216,15 @@ bool HasHeadingLine(const Program& p, const T_Telegramm& te) {
     return p.einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses);
 }
 
-int CountTelLines(const Program& p, const T_Telegramm& te) {
-    const int h = te.stat != kStatSound || p.einst.zeit ? 1 : 0;
-    const int format = p.einst.format;
+int CountTelLines(const T_AllgPar& ap, const T_Einst& einst, const T_Telegramm& te) {
+    const int h = te.stat != kStatSound || einst.zeit ? 1 : 0;
+    const int format = einst.format;
     const int lg = std::clamp<int>(te.lg, 0, static_cast<int>(sizeof te.b));
     if (te.ta == kTaMessage || format == kFormatExport) return 1;
     if (te.ta == kTaLineState) return te.stat == kStatModemChange || te.stat == kStatRtsChange ? 1 : h + 1;
     if (te.ta == kTaImpulses) return h + (te.dlg + 6) / 8;
     if (format == kFormatByteSeriesBits && te.ta == kTaTelegram) {
-        return h + std::max(0, lg + (IsDirectMode(p.ap.prot) ? 10 : 0) - 5) / 6;
+        return h + std::max(0, lg + (IsDirectMode(ap.prot) ? 10 : 0) - 5) / 6;
     }
     if (format != kFormatByteSeries && te.ta != kTaInterface && te.ta != kTaOutsideFrame && te.stat > 11) {
         return IsClockTelegram(te) ? h + 1 : h + 1 + ((te.sl & 7) > 5 ? 1 : 0);
@@ -230,8 +232,7 @@ int CountTelLines(const Program& p, const T_Telegramm& te) {
     return h + 1 + lg / 16;
 }
 
-std::string StatusText(const Program& p, const T_Telegramm& te) {
-    const TextList& texts = p.av.TxtList;
+std::string StatusText(const TextList& texts, const T_Einst& einst, const T_Telegramm& te) {
     const std::string& direction = DirectionName(texts, te.ek);
     switch (te.stat) {
         case kStatCyclicAnswerMissing: return direction + "  " + Txt(texts, kStatusText + kStatCyclicAnswerMissing);
@@ -246,7 +247,7 @@ std::string StatusText(const Program& p, const T_Telegramm& te) {
             return s;
         }
         case kStatPortOpened:
-        case kStatPortClosed: return PortStatus(p, te);
+        case kStatPortClosed: return PortStatus(texts, einst, te);
         case kStatRtsChange: return direction + Txt(texts, kStatusText + kStatRtsChange) + std::to_string(te.st);
         default: return Txt(texts, kStatusText + te.stat);
     }

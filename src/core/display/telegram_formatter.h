@@ -12,7 +12,9 @@
 #include <string>
 
 #include "core/foundation/app_records.h"
+#include "core/foundation/catalogue.h"
 #include "core/foundation/colour_index.h"
+#include "core/foundation/settings_record.h"
 #include "core/foundation/status_codes.h"
 #include "core/foundation/telegram_record.h"
 
@@ -48,10 +50,10 @@ TelLine NextTelLine(Program& p, T_TeleAusgabe& ta);
 bool HasHeadingLine(const Program& p, const T_Telegramm& te);
 
 // The lines an entry takes on screen, for scrolling before it is drawn.
-int CountTelLines(const Program& p, const T_Telegramm& te);
+int CountTelLines(const T_AllgPar& ap, const T_Einst& einst, const T_Telegramm& te);
 
 // The status text of an entry: catalogue text 432 + status, with the
 // direction, modem lines, message text or port details where it has them.
-std::string StatusText(const Program& p, const T_Telegramm& te);
+std::string StatusText(const TextList& texts, const T_Einst& einst, const T_Telegramm& te);
 
 }  // namespace vt8

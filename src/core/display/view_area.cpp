@@ -21,13 +21,13 @@ constexpr int32_t kMaxGapPercent = 1000;
 
 }  // namespace
 
-void LayoutView(const Program& p, ViewArea& v, int32_t lineHeight, int32_t areaTop,
+void LayoutView(const T_Einst& einst, ViewArea& v, int32_t lineHeight, int32_t areaTop,
                 int32_t gridBottom, int32_t bottom) {
     v.h = std::max(lineHeight, 1);
     v.areaTop = areaTop;
     v.gridBottom = gridBottom;
     v.bottom = bottom;
-    v.gap = std::clamp(p.einst.farb.leerzl, 0, kMaxGapPercent) * v.h / 100;
+    v.gap = std::clamp(einst.farb.leerzl, 0, kMaxGapPercent) * v.h / 100;
     v.y = v.top;
 }
 
@@ -40,7 +40,7 @@ void ClearView(const Program& p, ViewArea& v) {
         v.y = v.gridBottom + kHeadingMargin;
         DrawViewLine(v, PadLeft(ViewStatusText(p), kStatusWidth), true);
         v.y += 6;
-        DrawViewLine(v, ColumnHeadingText(p));
+        DrawViewLine(v, ColumnHeadingText(p.av.TxtList, p.einst));
         v.y += 3;
     }
     v.top = v.y;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/foundation/colour_index.h"
+#include "core/foundation/settings_record.h"
 
 namespace vt8 {
 
@@ -40,7 +41,7 @@ struct ViewArea {
 
 // Takes the window's measures; the gap follows the colour block's
 // percentage of the line height.
-void LayoutView(const Program& p, ViewArea& v, int32_t lineHeight, int32_t areaTop,
+void LayoutView(const T_Einst& einst, ViewArea& v, int32_t lineHeight, int32_t areaTop,
                 int32_t gridBottom, int32_t bottom);
 
 // Empties the area in the main window's colours and, in the online view,

@@ -38,28 +38,27 @@ const std::string& ListItem(const TextList& texts, int firstItem, int32_t value)
 
 std::string PortText(int32_t cnr) { return cnr > 0 ? NumberRight(cnr, 3) : "  -"; }
 
-const std::string& TrafficText(const Program& p) {
-    return Txt(p.av.TxtList, kTrafficText + (p.ap.vka != 0 ? 1 : 0));
+const std::string& TrafficText(const TextList& texts, const T_AllgPar& ap) {
+    return Txt(texts, kTrafficText + (ap.vka != 0 ? 1 : 0));
 }
 
 // The lock-time edge is shown as the character of its code; a code that is
 // no printable character shows as a blank.
 char EdgeChar(int32_t code) { return code >= 0x20 && code < 0x7F ? static_cast<char>(code) : ' '; }
 
-void DirectChannelCells(const Program& p, int row, const T_BetriebsPar& bp,
+void DirectChannelCells(const TextList& texts, const T_AllgPar& ap, int row, const T_BetriebsPar& bp,
                         std::vector<StatusGridCell>& cells) {
-    const TextList& texts = p.av.TxtList;
     cells.push_back({5, row, NumberRight(bp.spzt, 5)});
     cells.push_back({6, row, ListItem(texts, kParityList, bp.pari)});
     cells.push_back({7, row, PortText(bp.cnr)});
     cells.push_back({8, row, NumberRight(bp.baud, 6)});
     cells.push_back({9, row, ListItem(texts, kFunctionList, bp.fkt)});
-    cells.push_back({10, row, TrafficText(p)});
+    cells.push_back({10, row, TrafficText(texts, ap)});
 }
 
-void InterfaceChannelCells(const Program& p, std::vector<StatusGridCell>& cells) {
-    const TextList& texts = p.av.TxtList;
-    const T_BetriebsPar& bp = p.com1.bp;
+// The sender and the two receivers of channel 1.
+void InterfaceChannelCells(const TextList& texts, const T_AllgPar& ap, const T_BetriebsPar& bp,
+                           std::vector<StatusGridCell>& cells) {
     constexpr int kGroupOfRow[4] = {0, kPdmSender, kPdmReceiver1, kPdmReceiver2};
     for (int row = 1; row <= 3; ++row) {
         const int32_t* g = bp.pdm[kGroupOfRow[row]];
@@ -71,17 +70,16 @@ void InterfaceChannelCells(const Program& p, std::vector<StatusGridCell>& cells)
         cells.push_back({8, row, NumberRight(g[kPdmBaud], 5)});
         cells.push_back({9, row, row == 3 ? Txt(texts, kFunctionList)
                                           : ListItem(texts, kFunctionList, bp.fkt)});
-        cells.push_back({10, row, TrafficText(p)});
+        cells.push_back({10, row, TrafficText(texts, ap)});
     }
 }
 
 }  // namespace
 
-StatusGridLayout StatusGridLayoutFor(const Program& p) {
-    const TextList& texts = p.av.TxtList;
-    const int base = IsDirectMode(p.ap.prot) ? kDirectHeadingBase : kInterfaceHeadingBase;
+StatusGridLayout StatusGridLayoutFor(const TextList& texts, const T_AllgPar& ap) {
+    const int base = IsDirectMode(ap.prot) ? kDirectHeadingBase : kInterfaceHeadingBase;
     StatusGridLayout g;
-    g.rows = IsDirectMode(p.ap.prot) ? 3 : 4;
+    g.rows = IsDirectMode(ap.prot) ? 3 : 4;
     for (int row = 1; row < g.rows; ++row) g.headings.push_back({0, row, Txt(texts, base + row - 1)});
     g.width = 4;
     for (int col = 0; col < kStatusGridColumns; ++col) {
@@ -99,12 +97,13 @@ StatusGridLayout StatusGridLayoutFor(const Program& p) {
     return g;
 }
 
-std::vector<StatusGridCell> StatusGridCounterCells(const Program& p, int ek) {
+std::vector<StatusGridCell> StatusGridCounterCells(const T_AllgPar& ap, const T_Einst& einst,
+                                                   const T_RiZaehler (&zaehler)[4], int ek) {
     if (ek < 1 || ek > 4) return {};
-    const T_RiZaehler& c = p.zaehler[ek - 1];
+    const T_RiZaehler& c = zaehler[ek - 1];
     int row = 0;
     int col = 1;
-    if (IsDirectMode(p.ap.prot)) {
+    if (IsDirectMode(ap.prot)) {
         row = ek <= 2 ? 1 : 2;
         col = ek % 2 == 1 ? 1 : 3;
     } else {
@@ -112,21 +111,21 @@ std::vector<StatusGridCell> StatusGridCounterCells(const Program& p, int ek) {
         row = kRowOfDirection[ek];
     }
     if (row == 0) return {};
-    const char sep = ProgramSeparators(p).thousands;
+    const char sep = ProgramSeparators(einst).thousands;
     return {{col, row, GroupedNumber(c.anz, 12, sep)}, {col + 1, row, GroupedNumber(c.fehl, 9, sep)}};
 }
 
 std::vector<StatusGridCell> StatusGridCells(const Program& p) {
     std::vector<StatusGridCell> cells;
     for (int ek = 1; ek <= 4; ++ek) {
-        std::vector<StatusGridCell> counters = StatusGridCounterCells(p, ek);
+        std::vector<StatusGridCell> counters = StatusGridCounterCells(p.ap, p.einst, p.zaehler, ek);
         cells.insert(cells.end(), counters.begin(), counters.end());
     }
     if (IsDirectMode(p.ap.prot)) {
-        DirectChannelCells(p, 1, p.com1.bp, cells);
-        DirectChannelCells(p, 2, p.com2.bp, cells);
+        DirectChannelCells(p.av.TxtList, p.ap, 1, p.com1.bp, cells);
+        DirectChannelCells(p.av.TxtList, p.ap, 2, p.com2.bp, cells);
     } else {
-        InterfaceChannelCells(p, cells);
+        InterfaceChannelCells(p.av.TxtList, p.ap, p.com1.bp, cells);
     }
     return cells;
 }

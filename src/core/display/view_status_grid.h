@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/app_records.h"
+#include "core/foundation/catalogue.h"
+#include "core/foundation/settings_record.h"
+
 namespace vt8 {
 
 struct Program;
@@ -29,11 +33,12 @@ struct StatusGridLayout {
 
 // Column widths and headings from catalogue text 1279 on in direct mode,
 // 940 on otherwise: row headings b..b+2, columns "width,heading" from b+3.
-StatusGridLayout StatusGridLayoutFor(const Program& p);
+StatusGridLayout StatusGridLayoutFor(const TextList& texts, const T_AllgPar& ap);
 
-// The two counter cells of direction ek (1..4); none for a direction the
-// grid does not show.
-std::vector<StatusGridCell> StatusGridCounterCells(const Program& p, int ek);
+// The two counter cells of direction ek (1..4), from zaehler[ek - 1]; none
+// for a direction the grid does not show.
+std::vector<StatusGridCell> StatusGridCounterCells(const T_AllgPar& ap, const T_Einst& einst,
+                                                   const T_RiZaehler (&zaehler)[4], int ek);
 
 // Every counter and channel cell, for when the online view is switched on,
 // after a reset and after the general parameters change.

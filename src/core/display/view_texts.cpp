@@ -37,8 +37,8 @@ std::string ViewStatusText(const Program& p) {
            CatalogueText(texts, kViewOptionText + (p.einst.zeit ? 1 : 0));
 }
 
-const std::string& ColumnHeadingText(const Program& p) {
-    return Txt(p.av.TxtList, p.einst.format == kFormatExport ? kExportHeadingText : kColumnHeadingText);
+const std::string& ColumnHeadingText(const TextList& texts, const T_Einst& einst) {
+    return Txt(texts, einst.format == kFormatExport ? kExportHeadingText : kColumnHeadingText);
 }
 
 int32_t DayOfStamp(TDateTime dt) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/foundation/catalogue.h"
+#include "core/foundation/settings_record.h"
 #include "core/foundation/tdatetime.h"
 
 namespace vt8 {
@@ -16,7 +18,7 @@ std::string ViewStatusText(const Program& p);
 
 // The column heading above the lines: catalogue text 1173 in the export
 // format, 178 in the others.
-const std::string& ColumnHeadingText(const Program& p);
+const std::string& ColumnHeadingText(const TextList& texts, const T_Einst& einst);
 
 // The day number of a time stamp; 0 for one that cannot be decoded. Views
 // and printouts put a date line where it changes.

@@ -217,4 +217,10 @@ struct T_ComVar {
 
 using T_PComVar = T_ComVar*;
 
+// Telegrams and errors counted for one direction (anz, fehl).
+struct T_RiZaehler {
+    int32_t anz = 0;
+    int32_t fehl = 0;
+};
+
 }  // namespace vt8

@@ -34,7 +34,7 @@ void WriteLineState(Program& p, T_ComVar& c, uint8_t code, uint8_t value) {
     switch (code) {
         case kStatPortOpened:
         case kStatPortClosed:
-            FillPortEventRecord(p, c, code == kStatPortOpened, te);
+            FillPortEventRecord(p.zaehler, p.ap, c, code == kStatPortOpened, te);
             break;
         case kStatRtsChange:
             te.ta = kTaLineState;

@@ -73,7 +73,7 @@ bool StepEcho(Program& p, ProgDevice& d, ProgJob& j, const std::string& text) {
     }
     while (j.pos < text.size()) {
         if (!j.sentCurrent) {
-            SendByte(p, static_cast<uint8_t>(text[j.pos]));
+            SendByte(p.com1, static_cast<uint8_t>(text[j.pos]));
             j.sentCurrent = true;
             j.since = Now(p);
         }
@@ -156,7 +156,7 @@ bool StepBlockWrite(Program& p, ProgDevice& d, ProgJob& j) {
         received = true;
         if (j.count < length) {
             if (*b != data[j.count]) j.mismatch = true;
-            if (++j.count == length) SendByte(p, kAck);
+            if (++j.count == length) SendByte(p.com1, kAck);
         } else if (*b == kAck) {
             j.acknowledged = true;
         }
@@ -245,7 +245,7 @@ bool StepAction(Program& p, ProgDevice& d, ProgJob& j, const ProgAction& a) {
         case ProgAct::WaitTicks: return StepWait(p, j, TicksToMs(p.av, static_cast<uint32_t>(a.arg)));
         case ProgAct::WaitMs: return StepWait(p, j, static_cast<uint32_t>(a.arg));
         case ProgAct::Switch: return StepSwitch(p, j, a.arg ? kProgTransferLine : kProgCommandLine);
-        case ProgAct::SendAck: SendByte(p, kAck); return true;
+        case ProgAct::SendAck: SendByte(p.com1, kAck); return true;
         case ProgAct::BlockRead: return StepBlockRead(p, d, j, static_cast<uint16_t>(a.arg));
         case ProgAct::BlockWrite: return StepBlockWrite(p, d, j);
         case ProgAct::Reply: return StepReply(p, d, j);
@@ -358,7 +358,7 @@ void AddProgramStation(ProgJob& j) {
 
 bool StepProgJob(Program& p, ProgDevice& d, ProgJob& j) {
     if (j.done) return true;
-    PollPort(p, d);
+    PollPort(p.com1.pCp, d);
     // A bounded number of actions per call: those that need no waiting run
     // straight on, the first that must wait ends the step.
     for (int n = 0; n < 64; ++n) {

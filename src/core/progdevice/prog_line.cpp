@@ -51,8 +51,7 @@ std::string PrintableForm(std::string_view bytes) {
     return s;
 }
 
-void PollPort(Program& p, ProgDevice& d) {
-    PortIo* port = p.com1.pCp;
+void PollPort(PortIo* port, ProgDevice& d) {
     if (!d.pollsPort || !port || !port->isOpen()) return;
     uint8_t block[512];
     for (;;) {
@@ -66,9 +65,9 @@ void PollPort(Program& p, ProgDevice& d) {
     }
 }
 
-void SendByte(Program& p, uint8_t b) {
-    if (p.com1.pCp) p.com1.pCp->write(&b, 1);
-    LightLed(p.com1.LedT.uhrLed, p.com1.LedT.tbtn);
+void SendByte(T_ComVar& channel, uint8_t b) {
+    if (channel.pCp) channel.pCp->write(&b, 1);
+    LightLed(channel.LedT.uhrLed, channel.LedT.tbtn);
 }
 
 namespace {

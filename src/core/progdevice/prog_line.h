@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/foundation/channel_records.h"
 #include "core/foundation/port_io.h"
 
 namespace vt8 {
@@ -36,9 +37,10 @@ std::string PrintableForm(std::string_view bytes);
 
 // Moves what channel 1's port has received into the ring (when the device
 // reads the port itself).
-void PollPort(Program& p, ProgDevice& d);
+void PollPort(PortIo* port, ProgDevice& d);
 
-void SendByte(Program& p, uint8_t b);
+// One byte out of the channel's port, with its send light.
+void SendByte(T_ComVar& channel, uint8_t b);
 // One exchange run to its end on the host's clock (the step form is in
 // prog_job.h). Echoed command: text sent character by character, each echoed
 // within 30 ticks; succeeds when the echo equals what was sent.

@@ -487,7 +487,7 @@ void MainWindow::applyProtocolMode() {
 }
 
 void MainWindow::refreshGridLayout() {
-    const StatusGridLayout l = StatusGridLayoutFor(p_);
+    const StatusGridLayout l = StatusGridLayoutFor(p_.av.TxtList, p_.ap);
     grid_->clear();
     grid_->setRowCount(l.rows);
     grid_->setColumnCount(kStatusGridColumns);
@@ -511,7 +511,8 @@ void MainWindow::refreshGridCells(bool countersOnly) {
     std::vector<StatusGridCell> cells;
     if (countersOnly) {
         for (int ek = 1; ek <= 4; ++ek)
-            for (StatusGridCell& c : StatusGridCounterCells(p_, ek)) cells.push_back(std::move(c));
+            for (StatusGridCell& c : StatusGridCounterCells(p_.ap, p_.einst, p_.zaehler, ek))
+                cells.push_back(std::move(c));
     } else {
         cells = StatusGridCells(p_);
     }

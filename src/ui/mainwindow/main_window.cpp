@@ -195,7 +195,7 @@ void MainWindow::applyViewFont() {
 }
 
 void MainWindow::layoutView() {
-    LayoutView(p_, area_, view_->lineHeight(), 0, 0, view_->height());
+    LayoutView(p_.einst, area_, view_->lineHeight(), 0, 0, view_->height());
 }
 
 void MainWindow::rebuild(int code, int pos) {
