@@ -204,16 +204,16 @@ TelLine NextTelLine(Program& p, T_TeleAusgabe& ta) {
     if (ta.znr == 1) {
         if (te.ta == kTaTelegram && te.stat == kStatSound) LookUpElement(p.av, p.ap, p.txt, ta);
         ClassifyUntyped(p.av, p.ap, ta);
-        if (HasHeadingLine(p, te)) return {HeadingLine(p, ta), ta.tcl};
+        if (HasHeadingLine(p.einst, te)) return {HeadingLine(p, ta), ta.tcl};
         ++ta.znr;
     }
     return {DataLine(p.av, p.ap, p.einst, ta, ta.znr - 2), ta.tcl};
 }
 
-bool HasHeadingLine(const Program& p, const T_Telegramm& te) {
-    if (p.einst.format == kFormatExport) return false;
+bool HasHeadingLine(const T_Einst& einst, const T_Telegramm& te) {
+    if (einst.format == kFormatExport) return false;
     if (te.ta == kTaMessage || te.stat != kStatSound) return true;
-    return p.einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses);
+    return einst.zeit && (te.ta == kTaOutsideFrame || te.ta == kTaTelegram || te.ta == kTaImpulses);
 }
 
 int CountTelLines(const T_AllgPar& ap, const T_Einst& einst, const T_Telegramm& te) {

@@ -47,7 +47,7 @@ TelLine NextTelLine(Program& p, T_TeleAusgabe& ta);
 
 // Whether the entry's lines begin with a heading line, which also makes its
 // time stamp the base of the next time difference.
-bool HasHeadingLine(const Program& p, const T_Telegramm& te);
+bool HasHeadingLine(const T_Einst& einst, const T_Telegramm& te);
 
 // The lines an entry takes on screen, for scrolling before it is drawn.
 int CountTelLines(const T_AllgPar& ap, const T_Einst& einst, const T_Telegramm& te);

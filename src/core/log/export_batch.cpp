@@ -109,7 +109,7 @@ void FormatBatch(Program& p, FormatHelper* helper, const std::vector<T_Telegramm
     // with: the time stamp of its last entry that shows a heading line.
     TDateTime dtalt = p.ta.dtalt;
     for (size_t i = 0; i < out.cut; ++i)
-        if (HasHeadingLine(p, entries[i])) dtalt = entries[i].dt;
+        if (HasHeadingLine(p.einst, entries[i])) dtalt = entries[i].dt;
     Program& q = helper->program();
     q.ta.dtalt = dtalt;
     helper->start([&] {
