@@ -356,7 +356,7 @@ bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind
     std::error_code ec;
     if (kind != OutputKind::Printer && std::filesystem::equivalent(name, p.av.dtlog, ec)) return false;
     if (!OpenTarget(p, run, name, printer)) return false;
-    // A second core formats half of each batch of a text file.
+    // A second core formats a part of each batch of a text file.
     if (kind == OutputKind::TextFile) run.helper = MakeFormatHelper(p);
     OpenLogReader(p, run.rd);
     ReaderToFirst(run.rd);
