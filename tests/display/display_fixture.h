@@ -157,8 +157,10 @@ inline T_Telegramm LineFrame(const Program& p, uint8_t ek, const std::vector<uin
 }
 
 // Every line of an entry, as a view draws them (at most 50, should the end
-// signal never come).
+// signal never come). The lines an export appends to its buffer, behind what
+// it holds, must be the same.
 inline std::vector<std::string> Lines(Program& p, const T_Telegramm& te, int32_t oldestNr = 1) {
+    const TDateTime before = p.ta.dtalt;
     T_TeleAusgabe ta;
     PrepareTelOutput(p, ta, te, oldestNr);
     std::vector<std::string> lines;
@@ -167,6 +169,15 @@ inline std::vector<std::string> Lines(Program& p, const T_Telegramm& te, int32_t
         if (l.text.empty()) break;
         lines.push_back(l.text);
     }
+    const TDateTime after = p.ta.dtalt;
+    p.ta.dtalt = before;
+    PrepareTelOutput(p, ta, te, oldestNr);
+    std::string appended = "before|";
+    std::string expected = appended;
+    for (int i = 0; i < 50 && AppendNextTelLine(p, ta, appended); ++i) appended += '|';
+    for (const std::string& l : lines) expected += l + '|';
+    EXPECT_EQ(appended, expected);
+    EXPECT_EQ(p.ta.dtalt, after);
     return lines;
 }
 

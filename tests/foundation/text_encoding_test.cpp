@@ -50,6 +50,19 @@ TEST(TextEncoding, UnmappableBecomesQuestionMark) {
     EXPECT_EQ(Utf8ToAnsi("a\xE2\x82"), "a??");  // broken bytes, one mark each
 }
 
+TEST(TextEncoding, InPlaceConversionLeavesTheHeadAlone) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string head = "\xC3\xA4 head ";  // already converted text is not read again
+    for (const std::string& utf8 : {std::string(), std::string("plain ASCII line, longer than a word"),
+                                   AnsiToUtf8(all), std::string("a\xE2\x82"), std::string("Ω\u0080x\U0001F600"),
+                                   std::string("12345678ü12345678")}) {
+        std::string s = head + utf8;
+        ToAnsiInPlace(s, head.size());
+        EXPECT_EQ(s, head + Utf8ToAnsi(utf8)) << utf8;
+    }
+}
+
 TEST(TextEncoding, ShortStrings) {
     uint8_t s[6];
     std::fill(std::begin(s), std::end(s), 0xEE);

@@ -1,6 +1,7 @@
 #include "core/display/decoded_formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -61,7 +62,16 @@ struct Decoding {
     }
 };
 
-std::string R1(int v) { return PadRight(std::to_string(v) + "=$" + HexByte(static_cast<uint8_t>(v)), 12); }
+// The text appended to s from `from` on, moved right to fill width characters.
+void AlignRightFrom(std::string& s, size_t from, int width) {
+    const size_t n = Utf8Length(std::string_view(s).substr(from));
+    if (width > 0 && n < static_cast<size_t>(width)) s.insert(from, static_cast<size_t>(width) - n, ' ');
+}
+
+void AppendNumber(std::string& s, int64_t v) {
+    char buf[24];
+    s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 std::string R2(const Decoding& c, int64_t ms) {
     return PadRight(c.Format(kDurationText, {ms / 60000, static_cast<double>(ms % 60000) / 1000.0}), 24);
@@ -74,70 +84,78 @@ int64_t R3(int v, int32_t fullScale) {
     return static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * 100.0 / fullScale));
 }
 
-std::string BitText(const Decoding& c) {
-    std::string s;
-    s.reserve(static_cast<size_t>(c.lgi / 8 + 1) * 12);
+void AppendBitText(const Decoding& c, std::string& s) {
     for (int i = 0, left = c.lgi; left > 0; ++i, left -= 8) {
-        s += BitsForDisplay(c.av, static_cast<uint32_t>(c.D(i)), std::min(8, left));
+        AppendBitsForDisplay(s, c.av, static_cast<uint32_t>(c.D(i)), std::min(8, left));
     }
-    return s;
 }
 
-std::string StatusPair(const Decoding& c, int p, int q) {
-    return BitsForDisplay(c.av, static_cast<uint32_t>(p), 8) +
-           c.Format(kStatusPairText, {(q >> 4) & 7, q & 15, q >> 7});
+void AppendStatusPair(const Decoding& c, int p, int q, std::string& s) {
+    AppendBitsForDisplay(s, c.av, static_cast<uint32_t>(p), 8);
+    s += c.Format(kStatusPairText, {(q >> 4) & 7, q & 15, q >> 7});
 }
 
-std::string Mw11Values(const Decoding& c) {
-    std::string s;
+// "value=percent%" right-aligned in width columns; a flagged 11-bit value
+// carries its mark behind the value.
+void AppendPercentColumn(const Decoding& c, int value, int32_t fullScale, bool flag, int width, std::string& s) {
+    const size_t from = s.size();
+    AppendNumber(s, value);
+    if (flag) s += Txt(c.texts(), kMw11FlagText);
+    s += '=';
+    AppendNumber(s, R3(value, fullScale));
+    s += Txt(c.texts(), kPercentText);
+    AlignRightFrom(s, from, width);
+}
+
+void AppendMw11Values(const Decoding& c, std::string& s) {
     for (int j = 0; j < (c.lgi + 7) / 16; ++j) {
         const uint16_t w = static_cast<uint16_t>(c.D(2 * j + 1) << 8 | c.D(2 * j));
         const int value = static_cast<int16_t>(w) >> 4;  // signed 12 bits in bits 4..15
-        std::string col = std::to_string(value);
-        if ((w & 1) != 0) col += Txt(c.texts(), kMw11FlagText);
-        col += '=';
-        col += std::to_string(R3(value, c.ap.mwbits11));
-        col += Txt(c.texts(), kPercentText);
-        AppendRight(s, col, 14);
+        AppendPercentColumn(c, value, c.ap.mwbits11, (w & 1) != 0, 14, s);
         s.append(10, ' ');
     }
-    return s;
 }
 
-std::string MwText(const Decoding& c) {
+void AppendMwText(const Decoding& c, std::string& s) {
     const int lg = c.h.lg;
     if (c.ap.ueb17 == 1 && (lg == 6 || lg == 7)) {
         const int d8 = c.D(8);
-        return Mw11Values(c) + PadRight(Bits(c.av, static_cast<uint32_t>(d8 >> 6), 2) +
-                                            NumberRight(d8 & 63, 4) + Txt(c.texts(), kUeb17StatusText),
-                                        12);
+        AppendMw11Values(c, s);
+        AppendRight(s,
+                    Bits(c.av, static_cast<uint32_t>(d8 >> 6), 2) + NumberRight(d8 & 63, 4) +
+                        Txt(c.texts(), kUeb17StatusText),
+                    12);
+        return;
     }
-    if (lg % 2 == 0) return Mw11Values(c);
+    if (lg % 2 == 0) {
+        AppendMw11Values(c, s);
+        return;
+    }
     const int n = (c.lgi - 1) / 8;
     const int signs = c.D(n);
-    std::string s;
     for (int i = 0; i < n; ++i) {
         const int value = ((signs >> i) & 1) != 0 ? c.D(i) - 256 : c.D(i);
-        std::string col = std::to_string(value);
-        col += '=';
-        col += std::to_string(R3(value, c.ap.mwbits8));
-        col += Txt(c.texts(), kPercentText);
-        AppendRight(s, col, 12);
+        AppendPercentColumn(c, value, c.ap.mwbits8, false, 12, s);
     }
-    return s;
 }
 
-std::string HexBcdText(const Decoding& c) {
-    std::string s;
-    for (int i = 0; i < c.lgi / 8; ++i) s += R1(c.D(i));
-    if (c.lgi % 8 != 0) s += R1(c.D(c.lgi / 8) & 0x0F);
-    return s;
+void AppendR1(int v, std::string& s) {
+    const size_t from = s.size();
+    AppendNumber(s, v);
+    s += "=$";
+    s += HexByte(static_cast<uint8_t>(v));
+    AlignRightFrom(s, from, 12);
 }
 
-std::string CounterText(const Decoding& c, int typi) {
+void AppendHexBcdText(const Decoding& c, std::string& s) {
+    for (int i = 0; i < c.lgi / 8; ++i) AppendR1(c.D(i), s);
+    if (c.lgi % 8 != 0) AppendR1(c.D(c.lgi / 8) & 0x0F, s);
+}
+
+void AppendCounterText(const Decoding& c, int typi, std::string& s) {
     const uint32_t v = c.Long(0);
     const uint32_t count = v & 0x0FFFFFFF;
-    std::string s = "   ";
+    s += "   ";
     if (typi == 17) {
         s += GroupedNumber(count, 9, c.seps.thousands);
     } else if (IsBcd(count)) {
@@ -148,12 +166,13 @@ std::string CounterText(const Decoding& c, int typi) {
     } else {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%07X", count);
-        s += Txt(c.texts(), kCounterHexText) + digits;
+        s += Txt(c.texts(), kCounterHexText);
+        s += digits;
     }
-    return s + c.Format(kCounterFlagsText, {v >> 31, (v >> 30) & 1, (v >> 29) & 1, (v >> 28) & 1});
+    s += c.Format(kCounterFlagsText, {v >> 31, (v >> 30) & 1, (v >> 29) & 1, (v >> 28) & 1});
 }
 
-std::string LogischText(const Decoding& c, int typi) {
+void AppendLogischText(const Decoding& c, int typi, std::string& s) {
     const int da = c.h.da;
     const int lg = c.h.lg;
     const int nr = c.h.telNr;
@@ -161,79 +180,103 @@ std::string LogischText(const Decoding& c, int typi) {
     if (da == 0 && (lg == 5 || lg == 6) && nr < 512) {  // clock telegram
         int64_t ms = (c.D(3) * 256 + c.D(2)) * int64_t{10};
         if (lg == 6) ms += c.D(4) / 16;
-        return BitsForDisplay(c.av, static_cast<uint32_t>(c.D(0)), 8) +
-               BitsForDisplay(c.av, static_cast<uint32_t>(c.D(1)), 8) + R2(c, ms) +
-               BitsForDisplay(c.av, static_cast<uint32_t>(c.D(4) & 15), 4);
+        AppendBitsForDisplay(s, c.av, static_cast<uint32_t>(c.D(0)), 8);
+        AppendBitsForDisplay(s, c.av, static_cast<uint32_t>(c.D(1)), 8);
+        s += R2(c, ms);
+        AppendBitsForDisplay(s, c.av, static_cast<uint32_t>(c.D(4) & 15), 4);
+        return;
     }
     if ((da == 0 || da == 3) && lg == 4 && (nr == 781 || nr == 1016 || nr == 1020)) {
         const uint32_t list = c.Long(0);
-        if (list == 0) return Txt(texts, kEmptyStationListText);
-        std::string s = "  ";
-        for (int n = 0; n < 32; ++n) {
-            if (((list >> n) & 1) != 0) s += " " + std::to_string(n);
+        if (list == 0) {
+            s += Txt(texts, kEmptyStationListText);
+            return;
         }
-        return s;
+        s += "  ";
+        for (int n = 0; n < 32; ++n) {
+            if (((list >> n) & 1) != 0) {
+                s += ' ';
+                s += std::to_string(n);
+            }
+        }
+        return;
     }
-    if (nr >= 512 && nr <= 1015 && da != 0 && lg != 0 && lg != 2) return MwText(c);
+    if (nr >= 512 && nr <= 1015 && da != 0 && lg != 0 && lg != 2) {
+        AppendMwText(c, s);
+        return;
+    }
     if (da == 0) {
         const int d0 = c.D(0);
         const int d1 = c.D(1);
         if (nr == 513 && lg == 2) {
-            return "   " + Bits(c.av, static_cast<uint32_t>(d0 >> 5), 3) + Txt(texts, kTelNr513Text) +
-                   std::to_string(d0 & 31);
+            s += "   ";
+            s += Bits(c.av, static_cast<uint32_t>(d0 >> 5), 3);
+            s += Txt(texts, kTelNr513Text);
+            s += std::to_string(d0 & 31);
+            return;
         }
         if (nr == 515 && lg == 6) {
-            return c.Format(kTelNr515Text, {d0 >> 7, d0 & 127, d1, c.D(2), c.D(3), c.D(4)});
+            s += c.Format(kTelNr515Text, {d0 >> 7, d0 & 127, d1, c.D(2), c.D(3), c.D(4)});
+            return;
         }
         if (nr == 767 && lg == 4) {
-            return c.Format(kTelNr767Text, {(d1 & 3) * 256 + d0, (d1 >> 2) & 7, d1 >> 7, (d1 >> 6) & 1}) +
-                   StatusPair(c, c.D(2), c.D(3));
+            s += c.Format(kTelNr767Text, {(d1 & 3) * 256 + d0, (d1 >> 2) & 7, d1 >> 7, (d1 >> 6) & 1});
+            AppendStatusPair(c, c.D(2), c.D(3), s);
+            return;
         }
         if (nr == 770 && lg == 6) {
-            return c.Format(kTelNr770Text, {d0, d1, c.D(2), c.D(3), c.D(4), c.D(5)});
+            s += c.Format(kTelNr770Text, {d0, d1, c.D(2), c.D(3), c.D(4), c.D(5)});
+            return;
         }
-        if (nr == 770 && (lg == 0 || lg == 4)) return R2(c, (d1 * 256 + d0) * int64_t{10});
+        if (nr == 770 && (lg == 0 || lg == 4)) {
+            s += R2(c, (d1 * 256 + d0) * int64_t{10});
+            return;
+        }
     }
     if (typi == 19 && da == 1 && lg == 0) {
         int bits = 0;
         for (int j = 0; j < 6; ++j) bits += BitCount(FrameByte(c.te, c.av.ofs + j));
-        return StatusPair(c, c.D(0), c.D(1)) + Txt(texts, bits % 2 == 0 ? kEvenBitsText : kOddBitsText);
+        AppendStatusPair(c, c.D(0), c.D(1), s);
+        s += Txt(texts, bits % 2 == 0 ? kEvenBitsText : kOddBitsText);
+        return;
     }
     if (typi == 15 && (da == 1 || da == 3) && lg == 4) {
-        std::string s;
         for (int i = 0; i < 4; ++i) {
             const int b = c.D(i);
-            s += PadRight(Bits(c.av, static_cast<uint32_t>(b >> 6), 2) + c.Format(kType15Text, {b & 63, b & 63}),
-                          12);
+            AppendRight(s, Bits(c.av, static_cast<uint32_t>(b >> 6), 2) + c.Format(kType15Text, {b & 63, b & 63}),
+                        12);
         }
-        return s;
+        return;
     }
-    if ((typi == 16 || typi == 17) && (da == 1 || da == 3) && lg == 4) return CounterText(c, typi);
-    return BitText(c);
+    if ((typi == 16 || typi == 17) && (da == 1 || da == 3) && lg == 4) {
+        AppendCounterText(c, typi, s);
+        return;
+    }
+    AppendBitText(c, s);
 }
 
-std::string DataText(const Decoding& c, int format, int typi) {
+void AppendDataText(const Decoding& c, int format, int typi, std::string& s) {
     switch (format) {
-        case kBit: return BitText(c);
-        case kLogisch: return LogischText(c, typi);
-        case kMw: return MwText(c);
-        case kHexBcd: return HexBcdText(c);
-        default: return {};
+        case kBit: AppendBitText(c, s); break;
+        case kLogisch: AppendLogischText(c, typi, s); break;
+        case kMw: AppendMwText(c, s); break;
+        case kHexBcd: AppendHexBcdText(c, s); break;
+        default: break;
     }
 }
 
-std::string ShortTelegramLine(const T_AllgVar& av, const T_Telegramm& te, const TelHeader& h) {
+void AppendShortTelegramLine(const T_AllgVar& av, const T_Telegramm& te, const TelHeader& h, std::string& s) {
     const TextList& texts = av.TxtList;
-    std::string s = DirectionName(texts, te.ek) + NumberRight(h.st, 8) + NumberRight(h.code, 5) + " " +
-                    Txt(texts, kShortCodeText + h.code);
+    s += DirectionName(texts, te.ek);
+    AppendNumberRight(s, h.st, 8);
+    AppendNumberRight(s, h.code, 5);
+    s += ' ';
+    s += Txt(texts, kShortCodeText + h.code);
     if (h.code == 0 && h.st != av.globst) s += Txt(texts, kShortNotBroadcastText);
-    return s;
 }
 
 // The head of the decoded line, with room for the data behind it.
-std::string Prefix(const TextList& texts, const T_Telegramm& te, const TelHeader& h) {
-    std::string s;
-    s.reserve(128);
+void AppendPrefix(const TextList& texts, const T_Telegramm& te, const TelHeader& h, std::string& s) {
     s += DirectionName(texts, te.ek);
     s += "    ";
     s += Txt(texts, kTgeText + h.tge);
@@ -246,7 +289,6 @@ std::string Prefix(const TextList& texts, const T_Telegramm& te, const TelHeader
     AppendNumberRight(s, h.tfk, 3);
     AppendNumberRight(s, h.sys, 3);
     AppendNumberRight(s, h.lg, 2);
-    return s;
 }
 
 }  // namespace
@@ -280,26 +322,42 @@ int DataBitCount(int lengthClass) {
 
 std::string DecodedTelLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst,
                            T_TeleAusgabe& ta, int k) {
-    if (k == 1) return ta.ExpStr.empty() ? std::string() : Repeat(' ', ta.lgadr) + ta.ExpStr;
-    if (k != 0) return {};
+    std::string line;
+    AppendDecodedTelLine(av, ap, einst, ta, k, line);
+    return line;
+}
+
+void AppendDecodedTelLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst, T_TeleAusgabe& ta,
+                          int k, std::string& out) {
+    if (k == 1) {
+        if (ta.ExpStr.empty()) return;
+        out.append(static_cast<size_t>(std::max(ta.lgadr, 0)), ' ');
+        out += ta.ExpStr;
+        return;
+    }
+    if (k != 0) return;
     ta.ExpStr.clear();
     const TelHeader h = ReadTelHeader(av, ap, ta.te);
-    if (h.isShort) return ShortTelegramLine(av, ta.te, h);
-
-    const Decoding c{av, ap, ta.te, h, DataBitCount(h.lg), ProgramSeparators(einst)};
-    const std::string data = DataText(c, einst.format, ta.te.typi);
-    const int dataLength = static_cast<int>(Utf8Length(data));
-    ta.lgadr = dataLength;
-    std::string line = Prefix(av.TxtList, ta.te, h);
-    const int length = static_cast<int>(Utf8Length(line)) + dataLength;
-    line += data;
-    if ((h.lg == 6 || h.lg == 7) && length > kSplitLength) {
-        const size_t cut = Utf8Offset(line, kSplitAt);
-        ta.ExpStr = line.substr(cut);
-        ta.lgadr = length - dataLength;
-        line.resize(cut);
+    if (h.isShort) {
+        AppendShortTelegramLine(av, ta.te, h, out);
+        return;
     }
-    return line;
+    const Decoding c{av, ap, ta.te, h, DataBitCount(h.lg), ProgramSeparators(einst)};
+    const size_t start = out.size();
+    AppendPrefix(av.TxtList, ta.te, h, out);
+    const size_t dataStart = out.size();
+    AppendDataText(c, einst.format, ta.te.typi, out);
+    const std::string_view line(out.data() + start, out.size() - start);
+    const int dataLength = static_cast<int>(Utf8Length(line.substr(dataStart - start)));
+    ta.lgadr = dataLength;
+    if (h.lg != 6 && h.lg != 7) return;
+    const int length = static_cast<int>(Utf8Length(line.substr(0, dataStart - start))) + dataLength;
+    if (length > kSplitLength) {
+        const size_t cut = Utf8Offset(line, kSplitAt);
+        ta.ExpStr.assign(line.substr(cut));
+        ta.lgadr = length - dataLength;
+        out.resize(start + cut);
+    }
 }
 
 }  // namespace vt8

@@ -35,5 +35,8 @@ int DataBitCount(int lengthClass);
 // rest, indented by the prefix width.
 std::string DecodedTelLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst,
                            T_TeleAusgabe& ta, int k);
+// The same line appended to out, built there in place.
+void AppendDecodedTelLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst, T_TeleAusgabe& ta,
+                          int k, std::string& out);
 
 }  // namespace vt8

@@ -1,6 +1,7 @@
 #include "core/display/telegram_formatter.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/app/program.h"
 #include "core/display/byte_series.h"
@@ -52,10 +53,10 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-std::string PortStatus(const TextList& texts, const T_Einst& einst, const T_Telegramm& te) {
+void AppendPortStatus(const TextList& texts, const T_Einst& einst, const T_Telegramm& te, std::string& s) {
     const NumberSeparators seps = ProgramSeparators(einst);
     const PortEventInfo info = ReadPortEventRecord(te);
-    std::string s = FormatText(CatalogueText(texts, kStatusText + te.stat), {te.st}, seps);
+    s += FormatText(CatalogueText(texts, kStatusText + te.stat), {te.st}, seps);
     const bool interfaceMode = IsInterfaceMode(info.prot);
     if (info.details) {
         s += ListName(texts, kFunctionText, info.fkt, TextInt(texts, kFunctionListCount, 0));
@@ -71,7 +72,39 @@ std::string PortStatus(const TextList& texts, const T_Einst& einst, const T_Tele
                          static_cast<double>(info.errors[i])},
                         seps);
     }
-    return s;
+}
+
+void AppendStatusText(const TextList& texts, const T_Einst& einst, const T_Telegramm& te, std::string& s) {
+    switch (te.stat) {
+        case kStatCyclicAnswerMissing:
+            s += DirectionName(texts, te.ek);
+            s += "  ";
+            s += Txt(texts, kStatusText + kStatCyclicAnswerMissing);
+            break;
+        case kStatText:
+            s += DirectionName(texts, te.ek);
+            s += "  ";
+            s += OneLine(ShortStringToUtf8(te.s0, sizeof te.s0));
+            break;
+        case kStatModemChange:
+            s += DirectionName(texts, te.ek);
+            s += Txt(texts, kStatusText + kStatModemChange);
+            for (int n = 3; n >= 0; --n) {
+                if (((te.st >> n) & 1) != 0) {
+                    s += Txt(texts, kModemLineText + n);
+                    s += ((te.st >> (n + 4)) & 1) != 0 ? '1' : '0';
+                }
+            }
+            break;
+        case kStatPortOpened:
+        case kStatPortClosed: AppendPortStatus(texts, einst, te, s); break;
+        case kStatRtsChange:
+            s += DirectionName(texts, te.ek);
+            s += Txt(texts, kStatusText + kStatRtsChange);
+            s += std::to_string(te.st);
+            break;
+        default: s += Txt(texts, kStatusText + te.stat);
+    }
 }
 
 // The element entry of a sound line telegram: its type stands in for a
@@ -99,79 +132,96 @@ const std::string& TelegramName(const TextList& texts, const T_TxtVar& txt, cons
     return typi > 0 && typi <= kMaxTypi ? Txt(texts, kTypeNameText + typi) : kNone;
 }
 
-std::string HeadingLine(Program& p, T_TeleAusgabe& ta) {
+void AppendHeadingLine(Program& p, T_TeleAusgabe& ta, std::string& s) {
     const T_Telegramm& te = ta.te;
     const TextList& texts = p.av.TxtList;
     const NumberSeparators seps = ProgramSeparators(p.einst);
-    std::string s = PadLeft(GroupedNumber(te.nr, 2, seps.thousands), 17);
-    s.reserve(160);
-    s += TimeOfDay(te.dt);
+    AppendLeft(s, GroupedNumber(te.nr, 2, seps.thousands), 17);
+    AppendTimeOfDay(s, te.dt);
     if (te.ta == kTaImpulses && te.stat != kStatImpulses) {
         const uint16_t w = te.imp[kImpulseStatusWord];
-        s += Txt(texts, kImpulseHeadingText) + ImpulseValueText(texts, w, seps) +
-             Txt(texts, (w & 0x8000) != 0 ? kImpulseHighText : kImpulseLowText);
-        if (te.dlg == 1) s += "  " + DirectionName(texts, te.ek);
+        s += Txt(texts, kImpulseHeadingText);
+        s += ImpulseValueText(texts, w, seps);
+        s += Txt(texts, (w & 0x8000) != 0 ? kImpulseHighText : kImpulseLowText);
+        if (te.dlg == 1) {
+            s += "  ";
+            s += DirectionName(texts, te.ek);
+        }
     } else if (te.ta != kTaMessage && p.ta.dtalt != 0) {
         s += "  d=";
         s += FixedDecimals((te.dt - p.ta.dtalt) * 86400.0, 3, seps);
         s += 's';
     }
     p.ta.dtalt = te.dt;
-    const std::string status = StatusText(p.av.TxtList, p.einst, te);
-    if (!status.empty()) {
-        s += "  ";
-        s += status;
-    }
+    // Two blanks before the status text, when there is one.
+    s += "  ";
+    const size_t status = s.size();
+    AppendStatusText(p.av.TxtList, p.einst, te, s);
+    if (s.size() == status) s.resize(status - 2);
     if (te.ta == kTaTelegram) {
         s += "  ";
         s += TelegramName(texts, p.txt, ta);
     }
-    return s;
 }
 
-std::string ExportLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst,
-                       const T_TeleAusgabe& ta) {
+void AppendExportLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst, const T_TeleAusgabe& ta,
+                      std::string& s) {
     const T_Telegramm& te = ta.te;
     const TextList& texts = av.TxtList;
-    const std::string tz(1, av.tz);
-    auto field = [&](const std::string& text) { return text + tz; };
-    auto number = [&](int64_t v) { return std::to_string(v) + tz; };
+    const char tz = av.tz;
+    auto field = [&](std::string_view text) {
+        s += text;
+        s += tz;
+    };
+    auto number = [&](int64_t v) {
+        char buf[24];
+        s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        s += tz;
+    };
     int32_t day = 0;
     int32_t ms = 0;
     DecodeDateTime(te.dt, day, ms);
-    std::string s = number(te.nr) + field(DirectionName(texts, te.ek)) +
-                    field(ShortDate(te.dt, einst.sprache)) + field(LongTime(te.dt)) + number(ms % 1000) +
-                    number(te.ta) + field(StatusText(texts, einst, te));
-    if (te.lg == 0) return s;
+    number(te.nr);
+    field(DirectionName(texts, te.ek));
+    field(ShortDate(te.dt, einst.sprache));
+    field(LongTime(te.dt));
+    number(ms % 1000);
+    number(te.ta);
+    AppendStatusText(texts, einst, te, s);
+    s += tz;
+    if (te.lg == 0) return;
     if (te.ta == kTaImpulses) {
         const NumberSeparators seps = ProgramSeparators(einst);
         const int words = std::min<int>(te.dlg, kImpWords - kImpulseStatusWord);
-        for (int i = 0; i < words; ++i) s += field(ImpulseValueText(texts, te.imp[kImpulseStatusWord + i], seps));
+        for (int i = 0; i < words; ++i) field(ImpulseValueText(texts, te.imp[kImpulseStatusWord + i], seps));
     } else if (te.ta == kTaTelegram) {
         const TelHeader h = ReadTelHeader(av, ap, te);
-        s += number(h.tge) + number(h.st);
-        if (h.isShort) return s + number(h.code);
-        for (int v : {h.da, h.ueb, h.tfk, h.sys, h.lg, h.telNr}) s += number(v);
-        for (int i = 0; i < (DataBitCount(h.lg) + 7) / 8; ++i) s += number(DataByte(av, ap, te, i));
+        number(h.tge);
+        number(h.st);
+        if (h.isShort) {
+            number(h.code);
+            return;
+        }
+        for (int v : {h.da, h.ueb, h.tfk, h.sys, h.lg, h.telNr}) number(v);
+        for (int i = 0; i < (DataBitCount(h.lg) + 7) / 8; ++i) number(DataByte(av, ap, te, i));
     }
-    return s;
 }
 
-std::string DataLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst, T_TeleAusgabe& ta, int k) {
+void AppendDataLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& einst, T_TeleAusgabe& ta, int k,
+                    std::string& s) {
     const T_Telegramm& te = ta.te;
     const int format = einst.format;
     if (te.ta == kTaImpulses && format != kFormatByteSeries) {
-        return ImpulseLine(av, ap, einst, ta, k);
+        s += ImpulseLine(av, ap, einst, ta, k);
+    } else if (format == kFormatByteSeriesBits && te.ta == kTaTelegram && te.lg > av.ofs) {
+        s += BinarySeriesLine(av, ap, ta, k);
+    } else if (te.ta == kTaMessage) {
+        return;
+    } else if (te.stat <= 11 || te.ta == kTaInterface || te.ta == kTaOutsideFrame || format == kFormatByteSeries) {
+        s += HexDumpLine(av.TxtList, ta, k);
+    } else if (te.lg != 0) {
+        AppendDecodedTelLine(av, ap, einst, ta, k, s);
     }
-    if (format == kFormatByteSeriesBits && te.ta == kTaTelegram && te.lg > av.ofs) {
-        return BinarySeriesLine(av, ap, ta, k);
-    }
-    if (te.ta == kTaMessage) return {};
-    if (te.stat <= 11 || te.ta == kTaInterface || te.ta == kTaOutsideFrame || format == kFormatByteSeries) {
-        return HexDumpLine(av.TxtList, ta, k);
-    }
-    if (te.lg != 0) return DecodedTelLine(av, ap, einst, ta, k);
-    return {};
 }
 
 bool IsClockTelegram(const T_Telegramm& te) {
@@ -194,20 +244,33 @@ void PrepareTelOutput(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int3
 }
 
 TelLine NextTelLine(Program& p, T_TeleAusgabe& ta) {
+    TelLine l;
+    AppendNextTelLine(p, ta, l.text);
+    l.cl = ta.tcl;
+    return l;
+}
+
+bool AppendNextTelLine(Program& p, T_TeleAusgabe& ta, std::string& out) {
     ++ta.znr;
     const T_Telegramm& te = ta.te;
+    const size_t start = out.size();
     if (p.einst.format == kFormatExport) {
-        if (ta.znr > 3) return {{}, ta.tcl};
+        if (ta.znr > 3) return false;
         ta.znr = 3;
-        return {ExportLine(p.av, p.ap, p.einst, ta), ta.tcl};
+        AppendExportLine(p.av, p.ap, p.einst, ta, out);
+        return out.size() != start;
     }
     if (ta.znr == 1) {
         if (te.ta == kTaTelegram && te.stat == kStatSound) LookUpElement(p.av, p.ap, p.txt, ta);
         ClassifyUntyped(p.av, p.ap, ta);
-        if (HasHeadingLine(p.einst, te)) return {HeadingLine(p, ta), ta.tcl};
+        if (HasHeadingLine(p.einst, te)) {
+            AppendHeadingLine(p, ta, out);
+            return out.size() != start;
+        }
         ++ta.znr;
     }
-    return {DataLine(p.av, p.ap, p.einst, ta, ta.znr - 2), ta.tcl};
+    AppendDataLine(p.av, p.ap, p.einst, ta, ta.znr - 2, out);
+    return out.size() != start;
 }
 
 bool HasHeadingLine(const T_Einst& einst, const T_Telegramm& te) {
@@ -233,24 +296,9 @@ int CountTelLines(const T_AllgPar& ap, const T_Einst& einst, const T_Telegramm& 
 }
 
 std::string StatusText(const TextList& texts, const T_Einst& einst, const T_Telegramm& te) {
-    const std::string& direction = DirectionName(texts, te.ek);
-    switch (te.stat) {
-        case kStatCyclicAnswerMissing: return direction + "  " + Txt(texts, kStatusText + kStatCyclicAnswerMissing);
-        case kStatText: return direction + "  " + OneLine(ShortStringToUtf8(te.s0, sizeof te.s0));
-        case kStatModemChange: {
-            std::string s = direction + Txt(texts, kStatusText + kStatModemChange);
-            for (int n = 3; n >= 0; --n) {
-                if (((te.st >> n) & 1) != 0) {
-                    s += Txt(texts, kModemLineText + n) + (((te.st >> (n + 4)) & 1) != 0 ? "1" : "0");
-                }
-            }
-            return s;
-        }
-        case kStatPortOpened:
-        case kStatPortClosed: return PortStatus(texts, einst, te);
-        case kStatRtsChange: return direction + Txt(texts, kStatusText + kStatRtsChange) + std::to_string(te.st);
-        default: return Txt(texts, kStatusText + te.stat);
-    }
+    std::string s;
+    AppendStatusText(texts, einst, te, s);
+    return s;
 }
 
 }  // namespace vt8

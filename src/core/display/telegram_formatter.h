@@ -44,6 +44,9 @@ void PrepareTelOutput(Program& p, T_TeleAusgabe& ta, const T_Telegramm& te, int3
 
 // The next line of the prepared entry; empty text after the last one.
 TelLine NextTelLine(Program& p, T_TeleAusgabe& ta);
+// The same line appended to out, built there in place; false, with out
+// unchanged, after the last one.
+bool AppendNextTelLine(Program& p, T_TeleAusgabe& ta, std::string& out);
 
 // Whether the entry's lines begin with a heading line, which also makes its
 // time stamp the base of the next time difference.

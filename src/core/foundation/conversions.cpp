@@ -179,19 +179,24 @@ std::string ByteBitsForDisplay(const T_AllgVar& av, uint32_t v, int c) {
 }
 
 std::string BitsForDisplay(const T_AllgVar& av, uint32_t v, int w) {
+    std::string s;
+    AppendBitsForDisplay(s, av, v, w);
+    return s;
+}
+
+void AppendBitsForDisplay(std::string& out, const T_AllgVar& av, uint32_t v, int w) {
     // The bits, a blank before the last four, right-aligned in 12 columns:
-    // written once into one string, as every decoded line has several.
+    // written in place, as every decoded line has several.
     const bool blank = w > 4;  // a width taken from the value gets none
     if (w <= 0) w = std::max(1, static_cast<int>(std::bit_width(v)));
     const size_t length = static_cast<size_t>(w) + (blank ? 1 : 0);
-    std::string s(std::max<size_t>(length, 12), ' ');
-    size_t at = s.size();
+    out.append(std::max<size_t>(length, 12), ' ');
+    size_t at = out.size();
     for (int i = 0; i < w; ++i) {
         if (i == 4 && blank) --at;
         const bool set = i < 32 && ((v >> i) & 1U) != 0;
-        s[--at] = av.bitz[set ? 1 : 0];
+        out[--at] = av.bitz[set ? 1 : 0];
     }
-    return s;
 }
 
 BitsRead ReadBits(const TextList& texts, std::string_view text) {

@@ -71,6 +71,7 @@ std::string Bits(const T_AllgVar& av, uint32_t v, int w);
 std::string ByteBitsForDisplay(const T_AllgVar& av, uint32_t v, int c);
 // Bits(v, w), with a blank before the last four when w > 4, right-aligned in 12.
 std::string BitsForDisplay(const T_AllgVar& av, uint32_t v, int w);
+void AppendBitsForDisplay(std::string& out, const T_AllgVar& av, uint32_t v, int w);
 
 // Reading a bit string with the bit characters of catalogue text 28
 // (positions 1..3 stand for 0, from 4 on for 1).

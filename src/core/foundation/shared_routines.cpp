@@ -74,11 +74,8 @@ std::string GroupedNumber(int64_t value, int width, char separator) {
 }
 
 std::string PadLeft(std::string_view text, int width) {
-    const size_t blanks = BlankCount(text, width);
     std::string s;
-    s.reserve(text.size() + blanks);
-    s.append(text);
-    s.append(blanks, ' ');
+    AppendLeft(s, text, width);
     return s;
 }
 
@@ -86,6 +83,13 @@ std::string PadRight(std::string_view text, int width) {
     std::string s;
     AppendRight(s, text, width);
     return s;
+}
+
+void AppendLeft(std::string& out, std::string_view text, int width) {
+    const size_t blanks = BlankCount(text, width);
+    out.reserve(out.size() + blanks + text.size());
+    out.append(text);
+    out.append(blanks, ' ');
 }
 
 void AppendRight(std::string& out, std::string_view text, int width) {
@@ -100,11 +104,17 @@ std::string Repeat(char c, int count) {
 }
 
 std::string TimeOfDay(TDateTime dt) {
+    std::string s;
+    AppendTimeOfDay(s, dt);
+    return s;
+}
+
+void AppendTimeOfDay(std::string& out, TDateTime dt) {
     int32_t day = 0;
     int32_t ms = 0;
     DecodeDateTime(dt, day, ms);
     // hh:mm:ss,mmm, written directly: every exported line has one.
-    std::string s = "00:00:00,000";
+    char s[] = "00:00:00,000";
     const auto put = [&](size_t at, int value, int digits) {
         for (int k = digits - 1; k >= 0; --k, value /= 10) s[at + k] = static_cast<char>('0' + value % 10);
     };
@@ -112,7 +122,7 @@ std::string TimeOfDay(TDateTime dt) {
     put(3, ms / 60000 % 60, 2);
     put(6, ms / 1000 % 60, 2);
     put(9, ms % 1000, 3);
-    return s;
+    out.append(s, sizeof s - 1);
 }
 
 void SetShortString(uint8_t* dst, size_t size, std::string_view bytes) {

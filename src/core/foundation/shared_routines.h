@@ -33,7 +33,9 @@ std::string GroupedNumber(int64_t value, int width, char separator);
 std::string PadLeft(std::string_view text, int width);
 std::string PadRight(std::string_view text, int width);
 
-// PadRight and NumberRight appended to out: for lines built piece by piece.
+// PadLeft, PadRight and NumberRight appended to out: for lines built piece
+// by piece.
+void AppendLeft(std::string& out, std::string_view text, int width);
 void AppendRight(std::string& out, std::string_view text, int width);
 void AppendNumberRight(std::string& out, int64_t value, int width);
 
@@ -43,6 +45,7 @@ std::string Repeat(char c, int count);
 // "hh:mm:ss,zzz" of a time stamp, rounded to the millisecond; a stamp that
 // cannot be decoded shows "00:00:00,000".
 std::string TimeOfDay(TDateTime dt);
+void AppendTimeOfDay(std::string& out, TDateTime dt);
 
 // Short strings: a length byte followed by that many characters, in a buffer
 // of `size` bytes (length byte included). Setting cuts the text to what fits

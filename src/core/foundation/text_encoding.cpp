@@ -213,6 +213,24 @@ void AppendAnsi(std::string& out, std::string_view utf8) {
     }
 }
 
+void ToAnsiInPlace(std::string& s, size_t from) {
+    const std::string_view utf8(s);
+    size_t pos = std::min(from, s.size());
+    pos += AsciiRun(utf8, pos);
+    size_t to = pos;
+    char32_t cp = 0;
+    while (pos < utf8.size()) {
+        // Each character read takes at least one byte and gives one, so
+        // writing never overtakes reading.
+        s[to++] = NextCodePoint(utf8, pos, cp) ? AnsiByte(cp) : '?';
+        const size_t run = AsciiRun(utf8, pos);
+        std::memmove(s.data() + to, utf8.data() + pos, run);
+        to += run;
+        pos += run;
+    }
+    s.resize(to);
+}
+
 std::string Utf8ToAnsi(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -23,6 +23,9 @@ std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 // The same, appended to out.
 void AppendAnsi(std::string& out, std::string_view utf8);
+// The same for the end of s from `from` on, in place: a line built in its
+// output buffer is converted there (the code page's text is never longer).
+void ToAnsiInPlace(std::string& s, size_t from);
 
 // A short string in a record: length byte, then the characters, in a field of
 // `capacity` bytes. A length byte beyond the field is clamped to capacity - 1.

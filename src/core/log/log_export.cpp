@@ -215,9 +215,10 @@ void AppendEntryText(Program& q, T_TeleAusgabe& ta, const T_Telegramm& te, bool 
         out += "\r\n";
     }
     PrepareTelOutput(q, ta, te, base);
+    // Each line is built in the output itself and converted there.
     bool any = false;
-    for (TelLine l = NextTelLine(q, ta); !l.text.empty(); l = NextTelLine(q, ta)) {
-        AppendAnsi(out, l.text);
+    for (size_t start = out.size(); AppendNextTelLine(q, ta, out); start = out.size()) {
+        ToAnsiInPlace(out, start);
         out += "\r\n";
         any = true;
     }
