@@ -234,9 +234,12 @@ void FillBatch(Program& p, ExportRun& o) {
     for (int look = 0; o.batch.size() < kBatchSize && look < kBatchLook; ++look) {
         if (!ReaderNext(o.rd)) break;
         if (!ReaderEntryPasses(o.rd)) continue;
-        const T_Telegramm te = ReaderEntry(o.rd);
-        if (o.n < int64_t{te.nr} - o.base + 1) break;
-        o.batch.push_back(te);
+        // Read straight into its place: a batch holds thousands of entries.
+        ReaderCopyEntry(o.rd, o.batch.emplace_back());
+        if (o.n < int64_t{o.batch.back().nr} - o.base + 1) {
+            o.batch.pop_back();
+            break;
+        }
     }
     std::vector<bool> dateLine(o.batch.size());
     for (size_t i = 0; i < o.batch.size(); ++i) {
@@ -272,6 +275,12 @@ void FillBatch(Program& p, ExportRun& o) {
     if (!written) o.failed = true;
 }
 
+// The entry to write next: the next one of the batch formatted ahead, or the
+// one read after it.
+const T_Telegramm& NextEntry(const ExportRun& o) {
+    return o.batchNext < o.batch.size() ? o.batch[o.batchNext] : o.te;
+}
+
 // Writes the next entry of the batch, formatting the next batch first when
 // this one is used up.
 void WriteBatchEntry(Program& p, ExportRun& o) {
@@ -300,7 +309,7 @@ void Walk(Program& p, ExportRun& o) {
                 }
                 break;
             case Phase::Write: {
-                const int64_t shown = int64_t{o.te.nr} - o.base + 1;
+                const int64_t shown = int64_t{NextEntry(o).nr} - o.base + 1;
                 if (o.n < shown) {
                     o.phase = Phase::End;
                     break;
@@ -323,7 +332,6 @@ void Walk(Program& p, ExportRun& o) {
             }
             case Phase::Seek:
                 if (o.batchNext < o.batch.size()) {
-                    o.te = o.batch[o.batchNext];
                     o.phase = Phase::Write;
                 } else if (!ReaderNext(o.rd)) {
                     o.phase = Phase::End;

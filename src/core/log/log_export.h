@@ -104,7 +104,7 @@ struct ExportRun {
     LogReader rd;             // the run's own reader
     ReaderPos firstPos;       // the oldest entry
     T_TeleAusgabe ta{};
-    T_Telegramm te{};         // the entry to write next
+    T_Telegramm te{};         // the entry to write next, unless the batch holds it
     int32_t base = 0;         // first number of the log
     int64_t n = 0;            // entries to write, by number; -1 none
     int64_t mark = 0;         // progress mark

@@ -115,9 +115,16 @@ bool EntryPresent(const uint8_t* page, int32_t ofs) {
 }
 
 T_Telegramm EntryAt(const uint8_t* page, int32_t ofs) {
-    T_Telegramm te{};
-    if (EntryPresent(page, ofs)) std::memcpy(&te, page + ofs, EntryLga(page, ofs));
+    T_Telegramm te;
+    CopyEntryAt(page, ofs, te);
     return te;
+}
+
+void CopyEntryAt(const uint8_t* page, int32_t ofs, T_Telegramm& te) {
+    const size_t length = EntryPresent(page, ofs) ? EntryLga(page, ofs) : 0;
+    auto* bytes = reinterpret_cast<uint8_t*>(&te);
+    if (length != 0) std::memcpy(bytes, page + ofs, length);
+    std::memset(bytes + length, 0, sizeof te - length);
 }
 
 uint16_t EntryLga(const uint8_t* page, int32_t ofs) {

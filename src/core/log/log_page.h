@@ -44,6 +44,8 @@ void SetPageHead(uint8_t* page, const T_PageHead& head);
 // The entry at byte offset ofs of a scanned page, in a record whose bytes
 // after the stored length are 0.
 T_Telegramm EntryAt(const uint8_t* page, int32_t ofs);
+// The same into te, all of which is written: for records kept in place.
+void CopyEntryAt(const uint8_t* page, int32_t ofs, T_Telegramm& te);
 // Whether EntryAt(page, ofs) finds an entry (lga != 0), without copying it.
 bool EntryPresent(const uint8_t* page, int32_t ofs);
 

@@ -284,6 +284,8 @@ void ReaderMove(LogReader& r, int64_t count) {
 
 T_Telegramm ReaderEntry(const LogReader& r) { return EntryAt(r.page, r.cur); }
 
+void ReaderCopyEntry(const LogReader& r, T_Telegramm& te) { CopyEntryAt(r.page, r.cur, te); }
+
 bool ReaderPageOverwritten(const LogReader& r) {
     return r.store && ReaderIsOpen(r) && r.store->pagesStarted - r.pageSeq >= r.store->st.pageCount;
 }

@@ -79,6 +79,7 @@ void ReaderRestore(LogReader& r, const ReaderPos& pos);
 // The current entry (lga 0 when there is none) and whether it passes the
 // output filter.
 T_Telegramm ReaderEntry(const LogReader& r);
+void ReaderCopyEntry(const LogReader& r, T_Telegramm& te);
 bool ReaderEntryPasses(const LogReader& r);
 
 // Whether the store has started writing the page the reader holds again
