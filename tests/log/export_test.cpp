@@ -468,7 +468,7 @@ TEST_F(ExportStepTest, AWriteThatFailsEndsTheRunAndKeepsTheOldFile) {
 }
 
 TEST_F(ExportStepTest, ViewAndExportReadOneLogWhileItGrows) {
-    Add(2000);
+    Add(5000);  // batches of text are read ahead while the store appends
     OpenLogReader(*p, p->reader);
     ReaderToFirst(p->reader);
     ReaderMove(p->reader, 299);
@@ -493,8 +493,8 @@ TEST_F(ExportStepTest, ViewAndExportReadOneLogWhileItGrows) {
     size_t at = text.find("\r\n\r\n") + 4;
     for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
         numbers.push_back(std::atoi(text.c_str() + at));
-    ASSERT_EQ(numbers.size(), 2001u);  // and the end line
-    for (int32_t i = 0; i < 2000; ++i) ASSERT_EQ(numbers[i], i + 1);
+    ASSERT_EQ(numbers.size(), 5001u);  // and the end line
+    for (int32_t i = 0; i < 5000; ++i) ASSERT_EQ(numbers[i], i + 1);
     // The view reads on to the entries appended meanwhile.
     while (ReaderNext(p->reader)) ASSERT_EQ(ReaderEntry(p->reader).nr, ++viewNr);
     EXPECT_EQ(viewNr, p->log.st.lastNr);

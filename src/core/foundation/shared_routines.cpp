@@ -48,8 +48,10 @@ std::string NumberRight(int64_t value, int width) {
 
 void AppendNumberRight(std::string& out, int64_t value, int width) {
     char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    AppendRight(out, std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+    const size_t n = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+    // Digits are one character each: no need to count them as UTF-8.
+    if (width > 0 && static_cast<size_t>(width) > n) out.append(static_cast<size_t>(width) - n, ' ');
+    out.append(buf, n);
 }
 
 std::string GroupedNumber(int64_t value, int width, char separator) {
@@ -87,14 +89,12 @@ std::string PadRight(std::string_view text, int width) {
 
 void AppendLeft(std::string& out, std::string_view text, int width) {
     const size_t blanks = BlankCount(text, width);
-    out.reserve(out.size() + blanks + text.size());
     out.append(text);
     out.append(blanks, ' ');
 }
 
 void AppendRight(std::string& out, std::string_view text, int width) {
     const size_t blanks = BlankCount(text, width);
-    out.reserve(out.size() + blanks + text.size());
     out.append(blanks, ' ');
     out.append(text);
 }

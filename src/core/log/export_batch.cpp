@@ -93,7 +93,8 @@ std::array<std::string_view, 2> BatchRangeText(const BatchText& b, size_t from, 
 }
 
 void FormatBatch(Program& p, FormatHelper* helper, const std::vector<T_Telegramm>& entries,
-                 const EntryText& text, BatchText& out, const std::function<void()>& first) {
+                 const EntryText& text, BatchText& out, const std::function<void()>& first,
+                 const std::function<void()>& meanwhile) {
     const size_t n = entries.size();
     out.first.clear();
     out.later.clear();
@@ -102,6 +103,7 @@ void FormatBatch(Program& p, FormatHelper* helper, const std::vector<T_Telegramm
         if (first) first();
         out.cut = n;
         FormatRange(p, 0, n, text, out.first, out.ends.data());
+        if (meanwhile) meanwhile();
         return;
     }
     out.cut = n - n * static_cast<size_t>(helper->share) / 64;
@@ -117,6 +119,7 @@ void FormatBatch(Program& p, FormatHelper* helper, const std::vector<T_Telegramm
         FormatRange(q, out.cut, n, text, out.later, out.ends.data());
     });
     FormatRange(p, 0, out.cut, text, out.first, out.ends.data());
+    if (meanwhile) meanwhile();
     helper->share = std::clamp(helper->share + (helper->wait() ? -1 : 1), 4, 60);
     p.ta.dtalt = q.ta.dtalt;
 }

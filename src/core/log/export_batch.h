@@ -81,8 +81,11 @@ std::array<std::string_view, 2> BatchRangeText(const BatchText& b, size_t from, 
 // of the formatter (p.ta.dtalt) goes on from entry to entry as in one run,
 // and is left as the last entry leaves it. helper may be null: then one
 // thread does all. first, when given, runs before the helper's part on the
-// helper's thread (writing out the previous batch meanwhile, say).
+// helper's thread (writing out the previous batch meanwhile, say); meanwhile,
+// when given, runs on the calling thread after its part, while the helper
+// may still be busy (reading the next batch, say).
 void FormatBatch(Program& p, FormatHelper* helper, const std::vector<T_Telegramm>& entries,
-                 const EntryText& text, BatchText& out, const std::function<void()>& first = {});
+                 const EntryText& text, BatchText& out, const std::function<void()>& first = {},
+                 const std::function<void()>& meanwhile = {});
 
 }  // namespace vt8

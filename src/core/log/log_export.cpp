@@ -225,21 +225,32 @@ void AppendEntryText(Program& q, T_TeleAusgabe& ta, const T_Telegramm& te, bool 
     if (any && q.einst.format != kFormatExport) out += "\r\n";
 }
 
-// A text file run formats ahead: from the entry to write next, the passing
-// entries after it within the count are taken and formatted together. The
-// reader is left on the last entry looked at.
-void FillBatch(Program& p, ExportRun& o) {
-    o.batch.clear();
-    o.batch.push_back(o.te);
-    for (int look = 0; o.batch.size() < kBatchSize && look < kBatchLook; ++look) {
+// The passing entries after the reader's within the count, appended to
+// `into` up to a batch; the reader is left on the last entry looked at.
+void ReadEntries(ExportRun& o, std::vector<T_Telegramm>& into) {
+    for (int look = 0; into.size() < kBatchSize && look < kBatchLook; ++look) {
         if (!ReaderNext(o.rd)) break;
         if (!ReaderEntryPasses(o.rd)) continue;
         // Read straight into its place: a batch holds thousands of entries.
-        ReaderCopyEntry(o.rd, o.batch.emplace_back());
-        if (o.n < int64_t{o.batch.back().nr} - o.base + 1) {
-            o.batch.pop_back();
+        ReaderCopyEntry(o.rd, into.emplace_back());
+        if (o.n < int64_t{into.back().nr} - o.base + 1) {
+            into.pop_back();
             break;
         }
+    }
+}
+
+// A text file run formats ahead: the entries read ahead, or else the entry
+// to write next and the passing entries after it, are formatted together.
+// While the second core formats its part, the next batch is read ahead.
+void FillBatch(Program& p, ExportRun& o) {
+    if (!o.ahead.empty()) {
+        o.batch.swap(o.ahead);
+        o.ahead.clear();
+    } else {
+        o.batch.clear();
+        o.batch.push_back(o.te);
+        ReadEntries(o, o.batch);
     }
     std::vector<bool> dateLine(o.batch.size());
     for (size_t i = 0; i < o.batch.size(); ++i) {
@@ -271,14 +282,15 @@ void FillBatch(Program& p, ExportRun& o) {
         [&](Program& q, T_TeleAusgabe& ta, size_t i, std::string& out) {
             AppendEntryText(q, ta, o.batch[i], dateLine[i], base, out);
         },
-        o.batchText, write);
+        o.batchText, write, [&] { ReadEntries(o, o.ahead); });
     if (!written) o.failed = true;
 }
 
-// The entry to write next: the next one of the batch formatted ahead, or the
-// one read after it.
+// The entry to write next: the next one of the batch formatted ahead, the
+// first one read ahead after it, or the one read from the log.
 const T_Telegramm& NextEntry(const ExportRun& o) {
-    return o.batchNext < o.batch.size() ? o.batch[o.batchNext] : o.te;
+    if (o.batchNext < o.batch.size()) return o.batch[o.batchNext];
+    return o.ahead.empty() ? o.te : o.ahead.front();
 }
 
 // Writes the next entry of the batch, formatting the next batch first when
@@ -331,7 +343,7 @@ void Walk(Program& p, ExportRun& o) {
                 break;
             }
             case Phase::Seek:
-                if (o.batchNext < o.batch.size()) {
+                if (o.batchNext < o.batch.size() || !o.ahead.empty()) {
                     o.phase = Phase::Write;
                 } else if (!ReaderNext(o.rd)) {
                     o.phase = Phase::End;

@@ -92,6 +92,7 @@ struct ExportRun {
     // Text file: entries formatted ahead in batches, on both cores.
     std::unique_ptr<FormatHelper> helper;  // the second core, null with one
     std::vector<T_Telegramm> batch;    // entries formatted ahead, in order
+    std::vector<T_Telegramm> ahead;    // the entries after them, read ahead
     BatchText batchText;               // their text
     BatchText lastText;                // the text of the batch before
     size_t batchNext = 0;              // the next entry of the batch to write
