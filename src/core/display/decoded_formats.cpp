@@ -1,7 +1,6 @@
 #include "core/display/decoded_formats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -68,11 +67,6 @@ void AlignRightFrom(std::string& s, size_t from, int width) {
     if (width > 0 && n < static_cast<size_t>(width)) s.insert(from, static_cast<size_t>(width) - n, ' ');
 }
 
-void AppendNumber(std::string& s, int64_t v) {
-    char buf[24];
-    s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 std::string R2(const Decoding& c, int64_t ms) {
     return PadRight(c.Format(kDurationText, {ms / 60000, static_cast<double>(ms % 60000) / 1000.0}), 24);
 }
@@ -99,10 +93,10 @@ void AppendStatusPair(const Decoding& c, int p, int q, std::string& s) {
 // carries its mark behind the value.
 void AppendPercentColumn(const Decoding& c, int value, int32_t fullScale, bool flag, int width, std::string& s) {
     const size_t from = s.size();
-    AppendNumber(s, value);
+    AppendNumberRight(s, value, 0);
     if (flag) s += Txt(c.texts(), kMw11FlagText);
     s += '=';
-    AppendNumber(s, R3(value, fullScale));
+    AppendNumberRight(s, R3(value, fullScale), 0);
     s += Txt(c.texts(), kPercentText);
     AlignRightFrom(s, from, width);
 }
@@ -141,7 +135,7 @@ void AppendMwText(const Decoding& c, std::string& s) {
 
 void AppendR1(int v, std::string& s) {
     const size_t from = s.size();
-    AppendNumber(s, v);
+    AppendNumberRight(s, v, 0);
     s += "=$";
     s += HexByte(static_cast<uint8_t>(v));
     AlignRightFrom(s, from, 12);

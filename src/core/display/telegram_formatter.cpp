@@ -1,7 +1,6 @@
 #include "core/display/telegram_formatter.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/app/program.h"
 #include "core/display/byte_series.h"
@@ -174,8 +173,7 @@ void AppendExportLine(const T_AllgVar& av, const T_AllgPar& ap, const T_Einst& e
         s += tz;
     };
     auto number = [&](int64_t v) {
-        char buf[24];
-        s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        AppendNumberRight(s, v, 0);
         s += tz;
     };
     int32_t day = 0;
