@@ -10,8 +10,8 @@ using cli::Options;
 
 const char* const kDumpUsage =
     "Usage: vantor8dump --extcap-interfaces\n"
-    "       vantor8dump --extcap-interface NAME --extcap-dlts | --extcap-config\n"
-    "       vantor8dump --extcap-interface NAME --capture --fifo FILE [OPTIONS]\n"
+    "  or:  vantor8dump --extcap-interface NAME --extcap-dlts | --extcap-config\n"
+    "  or:  vantor8dump --extcap-interface NAME --capture --fifo FILE [OPTIONS]\n"
     "\n"
     "Live capture of 8-FW telecontrol links for Wireshark: an extcap program that\n"
     "Wireshark runs from its extcap folder. Its interfaces are the serial ports\n"
