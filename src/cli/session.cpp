@@ -58,8 +58,9 @@ const char* const kSessionOptionsHelp =
     "  --data-dir DIR       use DIR as the data directory and remember nothing\n"
     "  --daily on|off       one log per day of the month in the data directory\n"
     "                       (Vt8Log01.lg8 .. Vt8Log31.lg8), a new one at midnight\n"
-    "  --status-interval SECONDS  when stdout is no terminal (a service, a pipe): a\n"
-    "                       status line there this often (record: 60; 0 = none)\n"
+    "  --status-interval SECONDS\n"
+    "                       when stdout is no terminal (a service, a pipe): a status\n"
+    "                       line there this often (record: 60; 0 = none)\n"
     "  --config FILE        take options from FILE: one 'name = value' a line (the\n"
     "                       long options without their dashes), '#' starts a comment\n";
 
