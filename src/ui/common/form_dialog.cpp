@@ -41,11 +41,28 @@ HintBar::HintBar(QWidget* parent) : QLabel(parent) {
     setContentsMargins(6, 3, 6, 3);
     setFrameShape(QFrame::StyledPanel);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
-    // Two lines kept free, so that the dialog does not jump as hints change.
-    setMinimumHeight(fontMetrics().lineSpacing() * kHintLines + 8);
+    fitText();
 }
 
-void HintBar::showMessage(const QString& text) { setText(text); }
+void HintBar::showMessage(const QString& text) {
+    setText(text);
+    fitText();
+}
+
+void HintBar::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fitText();
+}
+
+void HintBar::fitText() {
+    // Two lines kept free, so that the dialog does not jump as hints change;
+    // a longer text makes room for all its lines.
+    const int twoLines = fontMetrics().lineSpacing() * kHintLines + contentsMargins().top() +
+                         contentsMargins().bottom() + 2 * frameWidth();
+    // Before it is laid out the bar's width says nothing: its resize comes back here.
+    const int needed = isVisible() ? std::max(twoLines, heightForWidth(width())) : twoLines;
+    if (minimumHeight() != needed) setMinimumHeight(needed);
+}
 
 FormDialog::FormDialog(QWidget* mainWindow, const TextList& texts)
     : QDialog(mainWindow), mainWindow_(mainWindow), texts_(texts) {

@@ -28,6 +28,12 @@ public:
     void showMessage(const QString& text);
     void clearMessage() { showMessage(QString()); }
     QString currentMessage() const { return text(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitText();
 };
 
 // The engine's check of what a field holds.

@@ -182,7 +182,7 @@ bool SendListEditor::valid() { return table_->commitEdit() && entriesValid(); }
 void SendListEditor::store() {
     storeListHeader();
     StoreListFromEditor(p_, slot_, work_);
-    if (p_.window.actionCaptions) p_.window.actionCaptions();
+    SendCaptionsChanged(p_);
 }
 
 bool SendListEditor::changed() {

@@ -141,11 +141,13 @@ void SendListTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
         });
         return;
     }
+    // A commit the delegate queued may still reach a closed editor: it is no longer checked.
+    if (editor == editor_) editor_ = nullptr;
     QTableView::closeEditor(editor, hint);
 }
 
 bool SendListTable::commitEdit() {
-    if (state() != QAbstractItemView::EditingState || !editor_) return true;
+    if (!editor_) return true;
     QLineEdit* editor = editor_;
     commitData(editor);
     if (!editor->property(kErrorProperty).toString().isEmpty()) {
@@ -157,7 +159,7 @@ bool SendListTable::commitEdit() {
 }
 
 void SendListTable::dropEdit() {
-    if (state() != QAbstractItemView::EditingState || !editor_) return;
+    if (!editor_) return;
     closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
 }
 

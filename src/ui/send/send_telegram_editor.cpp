@@ -262,7 +262,7 @@ void SendTelegramEditor::store() {
     typeChange();  // a type chosen but not yet left
     storeControls();
     StoreTelegramFromEditor(p_, slot_, work_);
-    if (p_.window.actionCaptions) p_.window.actionCaptions();
+    SendCaptionsChanged(p_);
 }
 
 bool SendTelegramEditor::changed() {

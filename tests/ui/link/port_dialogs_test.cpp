@@ -47,7 +47,9 @@ TEST_F(DirectDialog, ConfirmedValuesGoIntoTheChannelWhichIsReopened) {
         EXPECT_EQ(Items(d.portBox()), (std::vector<std::string>{" no port", " 3 \xE2\x80\x94 " + DeviceOf(3),
                                                                  " 5 \xE2\x80\x94 " + DeviceOf(5)}));
         EXPECT_EQ(d.portBox()->currentIndex(), 1);
-        EXPECT_EQ(d.frameGeometry().top(), main.frameGeometry().top() + 50) << "50 below the main window's top";
+        // A window manager tells the frame only once it has framed the window.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.frameGeometry().top() == main.frameGeometry().top() + 50; }, 5000))
+            << "50 below the main window's top: " << d.frameGeometry().top() << " for " << main.frameGeometry().top();
         d.portBox()->setCurrentIndex(2);
         d.baudBox()->setCurrentIndex(9);
         d.parityBox()->setCurrentIndex(1);
