@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
@@ -33,10 +34,13 @@ constexpr int kTextFieldHint = 1413;
 constexpr int kTextCancelled = 1414;
 constexpr int kTextCancel = 677;
 
-// A step looks at entries in small batches until its time is up, so the
-// window stays responsive whatever an entry costs to format.
-constexpr int kStepMs = 5;
-constexpr int kBatch = 64;
+// A step matches one batch of entries on both cores. Its size follows the
+// time a step takes, so that each stays near kStepNs (the window answers
+// between steps) whatever an entry costs to format.
+constexpr qint64 kStepNs = 8'000'000;
+constexpr int kFirstBatch = 256;
+constexpr int kMinBatch = 16;
+constexpr int kMaxBatch = 1 << 16;
 
 }  // namespace
 
@@ -137,6 +141,7 @@ void FindBar::find(bool backward) {
         return;
     }
     // A small log is searched at once; a large one shows its progress.
+    batch_ = kFirstBatch;
     step();
     if (search_.state != SearchState::Running) return;
     progress_->setValue(SearchPercent(search_));
@@ -152,7 +157,10 @@ void FindBar::step() {
     }
     QElapsedTimer clock;
     clock.start();
-    while (SearchStep(p_, search_, kBatch) == SearchState::Running && clock.elapsed() < kStepMs) {}
+    SearchStep(p_, search_, batch_);
+    const qint64 ns = clock.nsecsElapsed();
+    if (ns < kStepNs / 2) batch_ = std::min(batch_ * 2, kMaxBatch);
+    else if (ns > kStepNs * 3 / 2) batch_ = std::max(batch_ / 2, kMinBatch);
     progress_->setValue(SearchPercent(search_));
     if (search_.state != SearchState::Running) finish();
 }
