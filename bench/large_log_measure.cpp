@@ -46,6 +46,7 @@ double RunUntil(Done done) {
         t.start();
         QApplication::processEvents(QEventLoop::AllEvents);
         longest = std::max(longest, Ms(t));
+        if (std::getenv("VANTOR8_SLOW_STEPS") && Ms(t) > 20) std::fprintf(stderr, "slow step %.1f ms\n", Ms(t));
     }
     return longest;
 }

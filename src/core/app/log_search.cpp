@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 
 #include "core/app/program.h"
 #include "core/app/view_rebuild.h"
 #include "core/display/telegram_formatter.h"
+#include "core/log/log_page.h"
 #include "core/log/program_reader.h"
 
 namespace vt8 {
@@ -17,9 +20,10 @@ namespace {
 constexpr int kMaxEntryLines = 64;
 // Below this many entries a batch is not worth a second thread.
 constexpr size_t kSplitAt = 256;
-// Lines are matched in blocks of about this size: large enough that a block
-// costs one call of the matcher, small enough to stay in the cache.
-constexpr size_t kBlockBytes = 32 * 1024;
+// Entries are formatted and matched in blocks of this many: a block's lines
+// cost one call of the matcher and stay in the cache, and a thread that has
+// run out of blocks waits at most for one block of the other.
+constexpr size_t kBlockEntries = 64;
 
 constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -37,28 +41,43 @@ void AppendEntryLines(Program& q, T_TeleAusgabe& ta, const T_Telegramm& te, int3
     }
 }
 
-// Formats and matches entries from..to-1 in blocks. `first` is the first
-// entry found to match by either thread (to start with, the batch's size):
-// an entry after it need not be looked at.
-void MatchRange(Program& q, const LineMatcher& m, const std::vector<T_Telegramm>& entries, size_t from,
-                size_t to, int32_t base, std::string& text, std::atomic<size_t>& first) {
+// The entries of a batch are shared out in blocks: each thread takes the
+// next block when it has matched its last, so neither waits for the other
+// longer than one block takes. `first` is the first entry found to match by
+// either thread (to start with, the batch's size): blocks after it are left.
+struct BlockShare {
+    explicit BlockShare(size_t n) : first(n) {}
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> first;
+};
+
+// The entry i of the batch, as the log holds it.
+void CopyBatchEntry(const SearchBatch& b, size_t i, T_Telegramm& te) {
+    CopyEntryAt(b.pages.data() + size_t{b.pageOf[i]} * kPageSize, b.places[i].cur, te);
+}
+
+void MatchBlocks(Program& q, const LineMatcher& m, const SearchBatch& b, int32_t base, BlockShare& share) {
+    const size_t n = b.places.size();
     T_TeleAusgabe ta;
+    T_Telegramm te;
+    std::string text;
     std::vector<size_t> ends;
-    for (size_t i = from; i < to;) {
+    for (;;) {
+        const size_t from = share.next.fetch_add(kBlockEntries);
+        if (from >= n || from > share.first.load()) return;
+        const size_t to = std::min(n, from + kBlockEntries);
         text.clear();
         ends.clear();
-        const size_t blockStart = i;
-        for (; i < to && text.size() < kBlockBytes; ++i) {
-            if (first.load(std::memory_order_relaxed) <= i) return;
-            AppendEntryLines(q, ta, entries[i], base, text);
+        for (size_t i = from; i < to; ++i) {
+            CopyBatchEntry(b, i, te);
+            AppendEntryLines(q, ta, te, base, text);
             ends.push_back(text.size());
         }
         const size_t at = FirstMatchingLine(m, text);
         if (at == std::string_view::npos) continue;
-        const size_t hit = blockStart + static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
-        size_t known = first.load();
-        while (hit < known && !first.compare_exchange_weak(known, hit)) {}
-        return;
+        const size_t hit = from + static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
+        size_t known = share.first.load();
+        while (hit < known && !share.first.compare_exchange_weak(known, hit)) {}
     }
 }
 
@@ -74,58 +93,72 @@ bool Advance(LogSearch& s, bool& wrapped) {
     return s.options.backward ? ReaderPrev(r) : ReaderNext(r);
 }
 
+// The number of the entry at ofs of a page, without copying the entry.
+int32_t EntryNumber(const uint8_t* page, int32_t ofs) {
+    int32_t nr = 0;
+    if (ofs >= 0 && ofs + offsetof(T_Telegramm, nr) + sizeof nr <= kPageSize)
+        std::memcpy(&nr, page + ofs + offsetof(T_Telegramm, nr), sizeof nr);
+    return nr;
+}
+
+// Whether the batch's last page copy holds the reader's entry as the
+// reader sees it (a page read again may have grown).
+bool CopyHolds(const SearchBatch& b, int32_t copiedNr, const LogReader& r) {
+    if (b.pages.empty() || copiedNr != r.pageNr) return false;
+    const uint8_t* copy = b.pages.data() + b.pages.size() - kPageSize;
+    return std::memcmp(copy + r.cur, r.page + r.cur, EntryLga(r.page, r.cur)) == 0;
+}
+
 // Reads the passing entries among the next `budget` into b; the entry the
 // search started from is the last one read.
 void ReadBatch(LogSearch& s, SearchBatch& b, int budget) {
-    b.entries.clear();
+    b.pages.clear();
+    b.pageOf.clear();
     b.places.clear();
     b.looked = 0;
     b.wrapAt = kNone;
+    int32_t copiedNr = -1;
     while (!s.readAll && b.looked < budget) {
         bool wrapped = false;
         if (!Advance(s, wrapped)) {
             s.readAll = true;
             break;
         }
-        if (wrapped && b.wrapAt == kNone) b.wrapAt = b.entries.size();
+        const LogReader& r = s.reader;
+        if (wrapped && b.wrapAt == kNone) b.wrapAt = b.places.size();
         ++b.looked;
         ++s.read;
-        int32_t nr;
-        if (ReaderEntryPasses(s.reader)) {
-            ReaderCopyEntry(s.reader, b.entries.emplace_back());
-            b.places.push_back(ReaderTell(s.reader));
-            nr = b.entries.back().nr;
-        } else {
-            nr = ReaderEntry(s.reader).nr;
+        if (ReaderEntryPasses(r)) {
+            if (!CopyHolds(b, copiedNr, r)) {
+                b.pages.insert(b.pages.end(), r.page, r.page + kPageSize);
+                copiedNr = r.pageNr;
+            }
+            b.pageOf.push_back(static_cast<uint32_t>(b.pages.size() / kPageSize - 1));
+            b.places.push_back(ReaderTell(r));
         }
         // Back where it began (or, should that entry have left the ring
         // meanwhile, once round it).
-        if (nr == s.startNr || s.read >= s.total) s.readAll = true;
+        if (EntryNumber(r.page, r.cur) == s.startNr || s.read >= s.total) s.readAll = true;
     }
 }
 
-// The first entry of the batch that matches, or kNone. The helper takes the
-// later part; meanwhile the calling thread reads the next batch ahead.
+// The first entry of the batch that matches, or kNone. With a second core
+// the helper starts on the blocks while this thread reads the next batch
+// ahead, then both share the rest.
 size_t MatchBatch(Program& p, LogSearch& s, int budget) {
-    const std::vector<T_Telegramm>& entries = s.batch.entries;
-    const size_t n = entries.size();
+    const size_t n = s.batch.places.size();
     const int32_t base = p.log.st.firstNr;
-    std::atomic<size_t> first{n};
+    BlockShare share(n);
     if (n >= kSplitAt && !s.helper) {
         s.helper = MakeFormatHelper(p);
         if (s.helper) MakeLineMatcher(s.helperMatcher, s.pattern, {s.options.regex, s.options.matchCase});
     }
     FormatHelper* helper = n >= kSplitAt ? s.helper.get() : nullptr;
-    const size_t cut = helper ? n - n * static_cast<size_t>(helper->share) / 64 : n;
-    if (helper) {
-        helper->start([&, base] {
-            MatchRange(helper->program(), s.helperMatcher, entries, cut, n, base, s.helperText, first);
-        });
-    }
-    MatchRange(p, s.matcher, entries, 0, cut, base, s.text, first);
-    if (first.load() >= cut) ReadBatch(s, s.ahead, budget);
-    if (helper) helper->share = std::clamp(helper->share + (helper->wait() ? -1 : 1), 4, 60);
-    const size_t hit = first.load();
+    if (helper) helper->start([&] { MatchBlocks(helper->program(), s.helperMatcher, s.batch, base, share); });
+    ReadBatch(s, s.ahead, budget);
+    MatchBlocks(p, s.matcher, s.batch, base, share);
+    if (helper) helper->wait();
+    const size_t hit = share.first.load();
     return hit < n ? hit : kNone;
 }
 
@@ -180,8 +213,10 @@ SearchState SearchStep(Program& p, LogSearch& s, int budget) {
     const size_t hit = MatchBatch(p, s, budget);
     s.done += s.batch.looked;
     if (hit != kNone) {
+        T_Telegramm te;
+        CopyBatchEntry(s.batch, hit, te);
         s.found = s.batch.places[hit];
-        s.foundNr = s.batch.entries[hit].nr;
+        s.foundNr = te.nr;
         s.wrapped = s.wrapped || hit >= s.batch.wrapAt;
         s.state = SearchState::Found;
     } else {

@@ -30,10 +30,13 @@ struct SearchOptions {
     bool backward = false;
 };
 
-// Passing entries read in the search's direction, with their places.
+// Passing entries read in the search's direction: copies of the pages they
+// stand in (a page is far smaller than copies of its entries), and for each
+// entry its page copy and its place in the log.
 struct SearchBatch {
-    std::vector<T_Telegramm> entries;
-    std::vector<ReaderPos> places;
+    std::vector<uint8_t> pages;     // kPageSize bytes each
+    std::vector<uint32_t> pageOf;   // per entry: the copy it stands in
+    std::vector<ReaderPos> places;  // per entry: where the reader found it
     int64_t looked = 0;  // entries looked at to read them, passing or not
     size_t wrapAt = static_cast<size_t>(-1);  // the first entry read after the wrap, if any
 };
@@ -65,8 +68,6 @@ struct LogSearch {
     // compiled pattern (two threads on one would contend for its cache).
     std::unique_ptr<FormatHelper> helper;
     LineMatcher helperMatcher;
-    std::string text;        // the lines of the calling thread's part
-    std::string helperText;  // the lines of the helper's part
 };
 
 // Starts a search from the entry the view's log reader stands on (the first
