@@ -46,11 +46,10 @@ for ((i = 0; i < runs; i++)); do
 done | summary "open in the window, to the first painted page" ms "<= 500 ms"
 
 for ((i = 0; i < runs; i++)); do
-  start=$(date +%s%N)
-  "$bin/vantor8-cli" info "$tmp/Big.lg8" >/dev/null
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-done | summary "vantor8-cli info" ms "<= 500 ms"
+  /usr/bin/time -a -o "$tmp/info.time" -f '%e %U %S' "$bin/vantor8-cli" info "$tmp/Big.lg8" >/dev/null
+done
+awk '{ print $1 * 1000 }' "$tmp/info.time" | summary "vantor8-cli info" ms "<= 500 ms"
+awk '{ print ($2 + $3) * 1000 }' "$tmp/info.time" | summary "  its cpu time (both cores)" ms ""
 
 for ((i = 0; i < runs; i++)); do
   "$bin/vantor8_large_log_measure" find "$tmp/Big.lg8" | tee -a "$tmp/find.out" >&2

@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <ctime>
 
-#include "core/app/language.h"
 #include "core/app/log_commands.h"
 #include "core/app/program.h"
 #include "core/display/telegram_formatter.h"
@@ -37,18 +37,41 @@ using namespace vt8;
 
 double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
-// Runs the main loop until done() holds; gives the longest single pass.
-template <typename Done>
-double RunUntil(Done done) {
+// CPU time in ms of the process (both cores) or of the calling thread.
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The longest pass of the main loop: as the user waited for it, and the
+// main thread's own time in it (what it would be on a machine doing nothing
+// else, as far as the main thread is concerned).
+struct Steps {
     double longest = 0;
+    double longestCpu = 0;
+    void add(double ms, double cpu) {
+        longest = std::max(longest, ms);
+        longestCpu = std::max(longestCpu, cpu);
+    }
+};
+
+// Runs the main loop until done() holds.
+template <typename Done>
+void RunUntil(Done done, Steps& steps) {
     while (!done()) {
         QElapsedTimer t;
         t.start();
+        const double cpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         QApplication::processEvents(QEventLoop::AllEvents);
-        longest = std::max(longest, Ms(t));
-        if (std::getenv("VANTOR8_SLOW_STEPS") && Ms(t) > 20) std::fprintf(stderr, "slow step %.1f ms\n", Ms(t));
+        steps.add(Ms(t), CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
     }
-    return longest;
+}
+
+template <typename Done>
+void RunUntil(Done done) {
+    Steps ignored;
+    RunUntil(done, ignored);
 }
 
 // The window opened on its own empty log in a folder of its own, the log
@@ -141,14 +164,19 @@ int Find(Measure& m, const std::string& log) {
         bar.regexBox()->setChecked(s.regex);
         QElapsedTimer t;
         t.start();
+        const double cpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         bar.find(false);
-        double longest = Ms(t);
-        longest = std::max(longest, RunUntil([&] { return !bar.running(); }));
+        Steps steps;
+        steps.add(Ms(t), CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0);
+        RunUntil([&] { return !bar.running(); }, steps);
         const double seconds = Ms(t) / 1000;
+        const double cpu = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1000;
         const bool found = bar.search().state == SearchState::Found;
-        std::printf("find, %-32s %7.2f s %7.1f MB/s  longest step %5.1f ms  %s after %lld entries\n", s.name,
-                    seconds, mb / seconds, longest, found ? "found" : "not found",
-                    static_cast<long long>(bar.search().done));
+        std::printf("find, %-32s %7.2f s %7.1f MB/s  longest step %5.1f ms (cpu %5.1f)  cpu %6.2f s "
+                    "(%5.1f MB/s of cpu)  %s\n",
+                    s.name, seconds, mb / seconds, steps.longest, steps.longestCpu, cpu, mb / cpu,
+                    found ? "found" : "not found");
     }
     return 0;
 }
@@ -164,11 +192,16 @@ int Print(Measure& m, const std::string& log, const std::string& pdf) {
     d.show();
     QElapsedTimer t;
     t.start();
+    const double cpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
     d.accept();
-    double longest = Ms(t);
-    longest = std::max(longest, RunUntil([&] { return !d.running(); }));
+    Steps steps;
+    steps.add(Ms(t), CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    RunUntil([&] { return !d.running(); }, steps);
     const double seconds = Ms(t) / 1000;
-    std::printf("print to PDF, %lld entries: %.2f s  longest step %.1f ms  %lld kB%s\n", entries, seconds, longest,
+    const double cpu = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1000;
+    std::printf("print to PDF, %lld entries: %.2f s  longest step %.1f ms (cpu %.1f)  cpu %.2f s  %lld kB%s\n",
+                entries, seconds, steps.longest, steps.longestCpu, cpu,
                 static_cast<long long>(std::filesystem::exists(d.outputPath())
                                            ? std::filesystem::file_size(d.outputPath()) / 1000
                                            : 0),

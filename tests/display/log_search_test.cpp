@@ -151,6 +151,13 @@ TEST_F(LogSearchTest, StepsOverALargeLogAndCancel) {
     // Found far back over page boundaries, shown at the top.
     EXPECT_EQ(Find("08:00:05,", {.backward = true}), 6);
     EXPECT_EQ(Top(), 6);
+    // Cancelled: its own reader is let go, and it goes no further.
+    ASSERT_TRUE(SearchStart(*p, s, "no such text", {}));
+    EXPECT_EQ(SearchStep(*p, s, 300), SearchState::Running);
+    SearchCancel(s);
+    EXPECT_FALSE(ReaderIsOpen(s.reader));
+    EXPECT_EQ(SearchStep(*p, s, 300), SearchState::NotFound);
+    EXPECT_EQ(s.done, 300);
 }
 
 // A batch large enough for both cores: the first match wins whichever

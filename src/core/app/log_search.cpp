@@ -226,11 +226,14 @@ SearchState SearchStep(Program& p, LogSearch& s, int budget) {
         if (s.batch.looked == 0) s.state = SearchState::NotFound;
     }
     p.ta.dtalt = viewDtalt;
-    if (s.state != SearchState::Running) {
-        ReaderClose(s.reader);
-        s.helper.reset();
-    }
+    if (s.state != SearchState::Running) SearchCancel(s);
     return s.state;
+}
+
+void SearchCancel(LogSearch& s) {
+    if (s.state == SearchState::Running) s.state = SearchState::NotFound;
+    ReaderClose(s.reader);
+    s.helper.reset();
 }
 
 int SearchPercent(const LogSearch& s) {

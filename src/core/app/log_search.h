@@ -81,6 +81,9 @@ bool SearchStart(Program& p, LogSearch& s, std::string pattern, const SearchOpti
 // difference is the view's again when it returns.
 SearchState SearchStep(Program& p, LogSearch& s, int budget);
 
+// Gives a running search up: its reader and its second thread are let go.
+void SearchCancel(LogSearch& s);
+
 // The share of the log looked at, 0..100.
 int SearchPercent(const LogSearch& s);
 

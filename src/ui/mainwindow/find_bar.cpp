@@ -34,12 +34,14 @@ constexpr int kTextFieldHint = 1413;
 constexpr int kTextCancelled = 1414;
 constexpr int kTextCancel = 677;
 
-// A step matches one batch of entries on both cores. Its size follows the
-// time a step takes, so that each stays near kStepNs (the window answers
-// between steps) whatever an entry costs to format.
+// A step matches batches of entries on both cores until half its time is
+// used; a batch's size follows the time it takes, so that it stays near the
+// other half. So no step takes much more than kStepNs (the window answers
+// between steps), whatever an entry costs to format, and a small log is
+// searched in one.
 constexpr qint64 kStepNs = 8'000'000;
 constexpr int kFirstBatch = 256;
-constexpr int kMinBatch = 16;
+constexpr int kMinBatch = 1;
 constexpr int kMaxBatch = 1 << 16;
 
 }  // namespace
@@ -157,10 +159,13 @@ void FindBar::step() {
     }
     QElapsedTimer clock;
     clock.start();
-    SearchStep(p_, search_, batch_);
-    const qint64 ns = clock.nsecsElapsed();
-    if (ns < kStepNs / 2) batch_ = std::min(batch_ * 2, kMaxBatch);
-    else if (ns > kStepNs * 3 / 2) batch_ = std::max(batch_ / 2, kMinBatch);
+    for (qint64 used = 0; used < kStepNs / 2 && search_.state == SearchState::Running;) {
+        SearchStep(p_, search_, batch_);
+        const qint64 ns = clock.nsecsElapsed() - used;
+        if (ns < kStepNs / 4) batch_ = std::min(batch_ * 2, kMaxBatch);
+        else if (ns > kStepNs * 3 / 4) batch_ = std::max(batch_ / 2, kMinBatch);
+        used += ns;
+    }
     progress_->setValue(SearchPercent(search_));
     if (search_.state != SearchState::Running) finish();
 }
@@ -180,7 +185,7 @@ void FindBar::finish() {
 void FindBar::cancel() {
     if (!timer_.isActive()) return;
     timer_.stop();
-    search_.state = SearchState::NotFound;
+    SearchCancel(search_);
     progress_->hide();
     cancel_->hide();
     setStatus(kTextCancelled);
