@@ -6,6 +6,7 @@
 //   vantor8_large_log_measure print LOG PDF  print to PDF: time, longest step, entries
 // Each prints one line per figure; the longest step is the longest the main
 // loop was held, which is what the user feels as the window not answering.
+// VANTOR8_SLOW_STEPS=1 also names every step with more than 15 ms of cpu.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +66,8 @@ void RunUntil(Done done, Steps& steps) {
         const double cpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         QApplication::processEvents(QEventLoop::AllEvents);
         steps.add(Ms(t), CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        if (std::getenv("VANTOR8_SLOW_STEPS") && CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu > 15)
+            std::fprintf(stderr, "step of %.1f ms, %.1f ms of cpu\n", Ms(t), CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
     }
 }
 
