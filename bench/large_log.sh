@@ -6,7 +6,9 @@
 #      match nothing, a text that matches near the end)                      >= 100 MB/s,
 #      the window held no longer than                                        20 ms a step
 #   4. printing 100,000 entries to a PDF file                                <= 10 s, 20 ms a step
-# Each is run VANTOR8_LARGE_RUNS times (default 3); best and median are printed.
+# Each is run VANTOR8_LARGE_RUNS times (default 3); best and median are printed,
+# and the raw lines with the cpu time beside the wall time (on a machine busy
+# with other work the wall times grow, the cpu times much less).
 # Usage: bench/large_log.sh BIN_DIR
 #   BIN_DIR holds vantor8-cli, vantor8_make_log and vantor8_large_log_measure (a
 #   build with VANTOR8_BENCH=ON). VANTOR8_MEASURE_LOG_MB: size of the ring log
@@ -59,6 +61,8 @@ for name in "plain text, no match" "regular expression, no match" "plain text, m
     summary "find, $name" MB/s ">= 100 MB/s"
   grep "find, $name " "$tmp/find.out" | sed -n 's/.*longest step *\([0-9.]*\) ms.*/\1/p' |
     summary "  longest step" ms "<= 20 ms"
+  grep "find, $name " "$tmp/find.out" | sed -n 's/.*99 % within *\([0-9.]*\) ms.*/\1/p' |
+    summary "  99 % of the steps within" ms "<= 20 ms"
 done
 rm -f "$tmp/Big.lg8"
 
@@ -70,3 +74,4 @@ for ((i = 0; i < runs; i++)); do
 done
 sed -n 's/.*entries: \([0-9.]*\) s.*/\1/p' "$tmp/print.out" | summary "print to PDF, 100,000 entries" s "<= 10 s"
 sed -n 's/.*longest step \([0-9.]*\) ms.*/\1/p' "$tmp/print.out" | summary "  longest step" ms "<= 20 ms"
+sed -n 's/.*99 % within \([0-9.]*\) ms.*/\1/p' "$tmp/print.out" | summary "  99 % of the steps within" ms "<= 20 ms"

@@ -18,8 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "core/app/log_commands.h"
 #include "core/app/program.h"
@@ -51,9 +52,17 @@ double CpuMs(clockid_t clock) {
 struct Steps {
     double longest = 0;
     double longestCpu = 0;
-    void add(double ms, double cpu) {
-        longest = std::max(longest, ms);
+    std::vector<double> ms;  // every step's wall time
+    void add(double wall, double cpu) {
+        longest = std::max(longest, wall);
         longestCpu = std::max(longestCpu, cpu);
+        ms.push_back(wall);
+    }
+    // The wall time that share (0..1) of the steps stay within.
+    double within(double share) {
+        if (ms.empty()) return 0;
+        std::sort(ms.begin(), ms.end());
+        return ms[static_cast<size_t>(share * static_cast<double>(ms.size() - 1))];
     }
 };
 
@@ -176,10 +185,10 @@ int Find(Measure& m, const std::string& log) {
         const double seconds = Ms(t) / 1000;
         const double cpu = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1000;
         const bool found = bar.search().state == SearchState::Found;
-        std::printf("find, %-32s %7.2f s %7.1f MB/s  longest step %5.1f ms (cpu %5.1f)  cpu %6.2f s "
-                    "(%5.1f MB/s of cpu)  %s\n",
-                    s.name, seconds, mb / seconds, steps.longest, steps.longestCpu, cpu, mb / cpu,
-                    found ? "found" : "not found");
+        std::printf("find, %-32s %7.2f s %7.1f MB/s  longest step %5.1f ms (cpu %5.1f)  steps: median %4.1f ms, "
+                    "99 %% within %5.1f ms  cpu %6.2f s (%5.1f MB/s of cpu)  %s\n",
+                    s.name, seconds, mb / seconds, steps.longest, steps.longestCpu, steps.within(0.5),
+                    steps.within(0.99), cpu, mb / cpu, found ? "found" : "not found");
     }
     return 0;
 }
@@ -203,8 +212,9 @@ int Print(Measure& m, const std::string& log, const std::string& pdf) {
     RunUntil([&] { return !d.running(); }, steps);
     const double seconds = Ms(t) / 1000;
     const double cpu = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1000;
-    std::printf("print to PDF, %lld entries: %.2f s  longest step %.1f ms (cpu %.1f)  cpu %.2f s  %lld kB%s\n",
-                entries, seconds, steps.longest, steps.longestCpu, cpu,
+    std::printf("print to PDF, %lld entries: %.2f s  longest step %.1f ms (cpu %.1f)  steps: median %.1f ms, "
+                "99 %% within %.1f ms  cpu %.2f s  %lld kB%s\n",
+                entries, seconds, steps.longest, steps.longestCpu, steps.within(0.5), steps.within(0.99), cpu,
                 static_cast<long long>(std::filesystem::exists(d.outputPath())
                                            ? std::filesystem::file_size(d.outputPath()) / 1000
                                            : 0),
