@@ -104,7 +104,8 @@ std::vector<T_Telegramm> ReceivedEntries(BenchHost& host, const std::string& dat
     return entries;
 }
 
-void WriteFullLog(const std::string& path, int32_t maxlog, const std::vector<T_Telegramm>& samples) {
+void WriteFullLog(const std::string& path, int32_t maxlog, const std::vector<T_Telegramm>& samples,
+                  int64_t count) {
     T_AllgPar ap{};
     ap.maxlog = maxlog;
     ap.prot = 2;
@@ -114,8 +115,8 @@ void WriteFullLog(const std::string& path, int32_t maxlog, const std::vector<T_T
     // 5 March 2024 08:00, then 20 ms per entry.
     const TDateTime start = 45356.0 + 8.0 / 24;
     const double step = 20.0 / kMsPerDay;
-    for (uint64_t i = 0; s.st.oldestPage <= 1; ++i) {
-        T_Telegramm te = samples[i % samples.size()];
+    for (int64_t i = 0; count > 0 ? i < count : s.st.oldestPage <= 1; ++i) {
+        T_Telegramm te = samples[static_cast<size_t>(i) % samples.size()];
         te.dt = start + static_cast<double>(i) * step;
         if (!StoreEntry(s, te)) throw std::runtime_error("cannot write " + path);
     }

@@ -66,8 +66,10 @@ std::vector<T_Telegramm> ReceivedEntries(BenchHost& host, const std::string& dat
 
 // Writes a log of maxlog MB at path whose ring is full (every page in use,
 // the oldest ones already overwritten), entries from `samples` in turn, 20 ms
-// apart. Pages go through the store's own writer; nothing else is kept.
-void WriteFullLog(const std::string& path, int32_t maxlog, const std::vector<T_Telegramm>& samples);
+// apart; or, with a count, that many entries. Pages go through the store's
+// own writer; nothing else is kept.
+void WriteFullLog(const std::string& path, int32_t maxlog, const std::vector<T_Telegramm>& samples,
+                  int64_t count = 0);
 
 // Size of a file in bytes.
 int64_t FileBytes(const std::string& path);

@@ -126,6 +126,8 @@ To open serial ports a user must be in the group dialout
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The linked libraries (Qt, and RE2 for the find's regular expressions) come
+# into Depends from the programs themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the linked libraries: a platform plugin to show a window, and the
 # fixed font the views use.

@@ -358,6 +358,23 @@ void PlatformSeeds() {
 
 }  // namespace
 
+// Patterns of the find and lines as the views show them: plain text with
+// and without case, anchors, and a line longer than is looked at.
+void SearchMatchSeeds() {
+    const auto seed = [](const char* name, char options, const std::string& pattern, const std::string& lines) {
+        Seed("search_match", name, std::string(1, options) + pattern + std::string(1, '\0') + lines);
+    };
+    std::string nm;
+    for (int i = 0; i < 2600; ++i) nm += "NM";
+    const std::string lines = "     1  08:00:00,000  E1  ok  Valve open\n       E1  3  12  0  1  0-15\n";
+    seed("plain", 0, "ok", lines);
+    seed("plain-case", 2, "Valve", lines);
+    seed("anchors", 1, "^ +1 .*(ok|fault)$", lines);
+    seed("line-start", 1, "\\A +1", lines);
+    seed("long-line", 1, "(N|M)*X", nm + "X\n" + lines);
+    seed("folding", 0, "\xC3\x84RGER", "kein \xC3\xA4rger\n");
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_seeds <source dir> <corpus dir>\n");
@@ -377,5 +394,6 @@ int main(int argc, char** argv) {
     FwpSeeds();
     ProgReplySeeds();
     PlatformSeeds();
+    SearchMatchSeeds();
     return 0;
 }

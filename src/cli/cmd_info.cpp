@@ -10,6 +10,7 @@
 #include "cli/entry_output.h"
 #include "cli/log_source.h"
 #include "cli/options.h"
+#include "core/log/log_count.h"
 #include "core/log/log_format.h"
 #include "core/log/log_reader.h"
 
@@ -43,15 +44,16 @@ int Info(const std::string& file, bool heading) {
     if (fd >= 0) ::close(fd);
     if (!read) return Fail("info", file + ": cannot be read");
 
-    // Every entry is walked, so that what is said below is what can be read.
     LogReader r;
     OpenSourceReader("info", src, r, nullptr);
     ReaderToFirst(r);
     if (ReaderEntry(r).lga == 0) ReaderNext(r);
     const T_Telegramm first = ReaderEntry(r);
-    while (ReaderNext(r)) {
-    }
+    ReaderToLast(r);
+    if (ReaderEntry(r).lga == 0) ReaderPrev(r);
     const T_Telegramm last = ReaderEntry(r);
+    // Every page is read, so that what is said below is what can be read.
+    ReaderCountAll(r);
     const int64_t missed = ReaderEntriesMissed(r);
 
     const T_LogState& st = src.store.st;

@@ -1,11 +1,13 @@
 // Find in the log view: direction and wrap, plain text and regular
-// expressions, the output filter, a search in steps, and the entry found at
-// the top of the view.
+// expressions, the output filter, a search in steps on both cores, lines of
+// any length, and the entry found at the top of the view.
 #include "core/app/log_search.h"
 
 #include <gtest/gtest.h>
 
 #include "core/app/view_rebuild.h"
+#include "core/display/element_texts.h"
+#include "core/foundation/status_codes.h"
 #include "core/log/program_reader.h"
 #include "view_fixture.h"
 
@@ -23,9 +25,9 @@ protected:
     }
     // Runs a search from the view's first entry to its end; the entry found
     // (numbered as the view shows it) is put at the top of the view.
-    int Find(const std::string& pattern, SearchOptions o = {}) {
+    int Find(const std::string& pattern, SearchOptions o = {}, int budget = 7) {
         if (!SearchStart(*p, s, pattern, o)) return 0;
-        while (SearchStep(*p, s, 7) == SearchState::Running) {}
+        while (SearchStep(*p, s, budget) == SearchState::Running) {}
         if (s.state != SearchState::Found) return 0;
         ShowEntryAtTop(*p, v, s.found);
         return static_cast<int>(s.foundNr - p->log.st.firstNr + 1);
@@ -57,6 +59,10 @@ TEST_F(LogSearchTest, ForwardAndBackWrapRoundTheLogOnce) {
         EXPECT_EQ(Top(), st.found);
         EXPECT_EQ(s.wrapped, st.wrapped) << st.found;
     }
+    // Found before the end while the next entries, read ahead, came round
+    // from the start: no wrap.
+    EXPECT_EQ(Find("08:00:(02|37),", regex), 38);
+    EXPECT_FALSE(s.wrapped);
     // The only match is the entry the search starts from: found last, after the wrap.
     EXPECT_EQ(Find("08:00:02,"), 3);
     EXPECT_EQ(Find("08:00:02,"), 3);
@@ -145,6 +151,117 @@ TEST_F(LogSearchTest, StepsOverALargeLogAndCancel) {
     // Found far back over page boundaries, shown at the top.
     EXPECT_EQ(Find("08:00:05,", {.backward = true}), 6);
     EXPECT_EQ(Top(), 6);
+    // Cancelled: its own reader is let go, and it goes no further.
+    ASSERT_TRUE(SearchStart(*p, s, "no such text", {}));
+    EXPECT_EQ(SearchStep(*p, s, 300), SearchState::Running);
+    SearchCancel(s);
+    EXPECT_FALSE(ReaderIsOpen(s.reader));
+    EXPECT_EQ(SearchStep(*p, s, 300), SearchState::NotFound);
+    EXPECT_EQ(s.done, 300);
+}
+
+// A batch large enough for both cores: the first match wins whichever
+// thread finds it, the helper's part included, in either direction.
+TEST_F(LogSearchTest, BothCoresFindTheFirstMatchOfABatch) {
+    Add(3000);
+    Home();
+    const SearchOptions regex{.regex = true};
+    const SearchOptions back{.regex = true, .backward = true};
+    struct Case {
+        const char* pattern;
+        SearchOptions o;
+        int found;
+    };
+    const Case cases[] = {
+        {"08:(00:09|45:00),", regex, 10},   // in both parts: the earlier
+        {"08:(45:00|49:00),", regex, 2701},  // in the later part only
+        {"08:(00:09|45:00),", back, 10},    // back from 2701 round the end
+        {"08:00:(08|07),", back, 9},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Find(c.pattern, c.o, 4000), c.found) << c.pattern;
+        EXPECT_EQ(Top(), c.found) << c.pattern;
+    }
+    EXPECT_EQ(Find("no such text", {}, 4000), 0);
+    EXPECT_EQ(s.done, 3000);
+}
+
+// Element texts of 25,000 characters on every telegram address (8 range
+// lines) make heading lines longer than any window: expressions that make a
+// backtracking matcher recurse once per character run in bounded time, and
+// only the first kMaxMatchedLine bytes of a line are looked at.
+TEST_F(LogSearchTest, LongLinesAndHeavyPatterns) {
+    std::string text;
+    for (int i = 0; i < 12'500; ++i) text += "NM";
+    text += "X";
+    std::string file;
+    for (int tfk = 0; tfk < 2; ++tfk)
+        for (int da = 0; da < 4; ++da)
+            file += std::to_string(tfk) + ";" + std::to_string(da) + ";0-1023;;" + text + ";\n";
+    ParseElementTexts(p->av.TxtList, ';', file, p->txt);
+    ASSERT_EQ(p->txt.anz, 8 * 1024);
+    for (int i = 0; i < 600; ++i) {  // line telegrams: their heading line shows the element text
+        T_Telegramm te{};
+        te.ta = kTaTelegram;
+        te.stat = kStatSound;
+        te.ek = 1;
+        te.lg = 10;
+        te.dt = viewtest::Sec(i);
+        ASSERT_TRUE(StoreEntry(p->log, te));
+    }
+    Home();
+    for (const char* pattern : {"(N|M)*X", ".*X", "(N|M|NM)*X", "^.*(.*)*X"}) {
+        EXPECT_EQ(Find(pattern, {.regex = true}, 1000), 0) << pattern;
+        EXPECT_EQ(s.state, SearchState::NotFound) << pattern;
+    }
+    EXPECT_EQ(Find("X", {}, 1000), 0);
+    EXPECT_EQ(Find("NMNM", {.matchCase = true}, 1000), 2);
+    EXPECT_EQ(Find("(NM){100}", {.regex = true}, 1000), 3);
+}
+
+// The matching of lines on its own: what a line matches, where the first
+// matching line of a block starts, and the patterns that cannot be compiled.
+TEST(LineMatcher, LinesAndBlocks) {
+    struct Case {
+        const char* pattern;
+        MatchOptions o;
+        const char* line;
+        bool matches;
+    };
+    const MatchOptions regex{.regex = true};
+    const Case cases[] = {
+        {"ok", {}, "  Status OK", true},
+        {"ÄRGER", {}, "kein ärger", true},                // case folded beyond ASCII
+        {"ÄRGER", {.matchCase = true}, "kein ärger", false},
+        {"a.c", {}, "abc", false},                        // plain text: no pattern syntax
+        {"a.c", {}, "xa.cx", true},
+        {"^ +7 ", regex, "   7 E1", true},
+        {"E1$", regex, "   7 E1", true},
+        {"\\Aab", regex, "ab", true},                     // \A: the line's start
+        {"(?-m)^ab$", regex, "ab", true},
+        {"b\\z", regex, "ab", true},
+        {"(a|b)*c", regex, "ababab", false},
+    };
+    for (const Case& c : cases) {
+        LineMatcher m;
+        ASSERT_TRUE(MakeLineMatcher(m, c.pattern, c.o)) << c.pattern;
+        EXPECT_EQ(LineMatches(m, c.line), c.matches) << c.pattern << " / " << c.line;
+        // The same line inside a block, after another.
+        const std::string block = std::string("zzz\n") + c.line + "\nzzz\n";
+        EXPECT_EQ(FirstMatchingLine(m, block), c.matches ? 4 : std::string::npos) << c.pattern;
+    }
+    // Nothing matches across a line end, whatever the pattern says.
+    for (const char* pattern : {"a\\sb", "a[^x]b", "a\\nb", "(?s)a.b", "a\\Cb"}) {
+        LineMatcher m;
+        ASSERT_TRUE(MakeLineMatcher(m, pattern, regex)) << pattern;
+        EXPECT_EQ(FirstMatchingLine(m, "xa\nbx\n"), std::string::npos) << pattern;
+    }
+    LineMatcher m;
+    for (const char* bad : {"", "([", "*", "a{2,1}", "(?<name", "a{1001}", "\\8"})
+        EXPECT_FALSE(MakeLineMatcher(m, bad, regex)) << bad;
+    EXPECT_FALSE(LineMatches(m, "anything"));
+    EXPECT_TRUE(MakeLineMatcher(m, "([", {}));  // plain text
+    EXPECT_TRUE(LineMatches(m, "f(["));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "core/log/filter.h"
+#include "core/log/log_count.h"
 #include "core/log/log_file.h"
 #include "core/log/log_io.h"
 #include "core/log/log_page.h"
@@ -127,6 +129,45 @@ TEST_F(LogReaderTest, OverwritingTheReadersPageIsCounted) {
     for (int i = 0; i < 300 && ReaderNext(p->reader);) ++i;
     ReaderToLast(p->reader);
     EXPECT_EQ(Nr(), p->log.st.lastNr);
+}
+
+// Counting a whole log page by page meets what a walk entry by entry
+// meets: on a wrapped ring, with a damaged page, and in a file cut short.
+TEST_F(LogReaderTest, CountingAllMeetsWhatAWalkMeets) {
+    Log(32 * 150);
+    CloseLog(*p, name);
+    const std::string whole = ReadBytes(name);
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"intact", [](std::string&) {}},
+        {"damaged page", [](std::string& f) { std::memset(f.data() + PageOffset(9) + 4000, 0x5A, 300); }},
+        {"cut short", [](std::string& f) { f.resize(static_cast<size_t>(PageOffset(20)) + kPageSize / 2); }},
+    };
+    for (const Case& c : cases) {
+        std::string file = whole;
+        c.damage(file);
+        WriteBytes(name, file);
+        ASSERT_NE(OpenLog(*p, name, false, LogAccess::ReadOnly), LogOpenStatus::Refused) << c.name;
+        int walkErrors = 0, countErrors = 0;
+        LogReader walk, count;
+        walk.onReadError = [&] { ++walkErrors; };
+        count.onReadError = [&] { ++countErrors; };
+        ReaderOpen(walk, p->log, nullptr);
+        ReaderOpen(count, p->log, nullptr);
+        ReaderToFirst(walk);
+        while (ReaderNext(walk)) {}
+        ReaderCountAll(count);
+        EXPECT_EQ(count.steps, walk.steps) << c.name;
+        EXPECT_EQ(countErrors, walkErrors) << c.name;
+        EXPECT_EQ(ReaderEntriesMissed(count), ReaderEntriesMissed(walk)) << c.name;
+        if (&c != &cases[0]) {
+            EXPECT_GT(ReaderEntriesMissed(walk), 0) << c.name;
+        }
+        CloseLog(*p, name);
+    }
 }
 
 TEST_F(LogReaderTest, ReaderOnAClosedLogShowsTheNoticeAndAnEmptyPage) {

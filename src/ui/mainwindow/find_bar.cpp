@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
@@ -33,10 +34,15 @@ constexpr int kTextFieldHint = 1413;
 constexpr int kTextCancelled = 1414;
 constexpr int kTextCancel = 677;
 
-// A step looks at entries in small batches until its time is up, so the
-// window stays responsive whatever an entry costs to format.
-constexpr int kStepMs = 5;
-constexpr int kBatch = 64;
+// A step matches batches of entries on both cores until half its time is
+// used; a batch's size follows the time it takes, so that it stays near the
+// other half. So no step takes much more than kStepNs (the window answers
+// between steps), whatever an entry costs to format, and a small log is
+// searched in one.
+constexpr qint64 kStepNs = 8'000'000;
+constexpr int kFirstBatch = 256;
+constexpr int kMinBatch = 1;
+constexpr int kMaxBatch = 1 << 16;
 
 }  // namespace
 
@@ -137,6 +143,7 @@ void FindBar::find(bool backward) {
         return;
     }
     // A small log is searched at once; a large one shows its progress.
+    batch_ = kFirstBatch;
     step();
     if (search_.state != SearchState::Running) return;
     progress_->setValue(SearchPercent(search_));
@@ -152,7 +159,13 @@ void FindBar::step() {
     }
     QElapsedTimer clock;
     clock.start();
-    while (SearchStep(p_, search_, kBatch) == SearchState::Running && clock.elapsed() < kStepMs) {}
+    for (qint64 used = 0; used < kStepNs / 2 && search_.state == SearchState::Running;) {
+        SearchStep(p_, search_, batch_);
+        const qint64 ns = clock.nsecsElapsed() - used;
+        if (ns < kStepNs / 4) batch_ = std::min(batch_ * 2, kMaxBatch);
+        else if (ns > kStepNs * 3 / 4) batch_ = std::max(batch_ / 2, kMinBatch);
+        used += ns;
+    }
     progress_->setValue(SearchPercent(search_));
     if (search_.state != SearchState::Running) finish();
 }
@@ -172,7 +185,7 @@ void FindBar::finish() {
 void FindBar::cancel() {
     if (!timer_.isActive()) return;
     timer_.stop();
-    search_.state = SearchState::NotFound;
+    SearchCancel(search_);
     progress_->hide();
     cancel_->hide();
     setStatus(kTextCancelled);

@@ -68,6 +68,7 @@ private:
     QLabel* status_ = nullptr;
     QToolButton* close_ = nullptr;
     int statusText_ = 0;
+    int batch_ = 0;  // entries a step looks at
 };
 
 }  // namespace vt8::ui
