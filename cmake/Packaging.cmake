@@ -13,7 +13,7 @@ set(VANTOR8_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(VANTOR8_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/vantor8)
 set(VANTOR8_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/doc/vantor8)
 
-install(TARGETS vantor8-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vantor8-cli vantor8dump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET vantor8)
   install(TARGETS vantor8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -24,6 +24,28 @@ file(GLOB VANTOR8_HELP_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SO
 if(VANTOR8_HELP_FILES)
   install(FILES ${VANTOR8_HELP_FILES} DESTINATION ${VANTOR8_DATA_INSTALL_DIR})
 endif()
+
+# Wireshark's global folders, where it finds extcap programs and Lua plugins:
+# on Debian under the multiarch library folder of /usr. vantor8dump stands in
+# the extcap folder as a link to bin/, so that it finds its data from there.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(VANTOR8_WIRESHARK_DEFAULT lib/${CMAKE_LIBRARY_ARCHITECTURE}/wireshark)
+else()
+  set(VANTOR8_WIRESHARK_DEFAULT ${CMAKE_INSTALL_LIBDIR}/wireshark)
+endif()
+set(VANTOR8_WIRESHARK_DIR ${VANTOR8_WIRESHARK_DEFAULT} CACHE STRING
+    "Wireshark's library folder under the install prefix (extcap/ and plugins/ in it)")
+file(RELATIVE_PATH VANTOR8_DUMP_LINK /usr/${VANTOR8_WIRESHARK_DIR}/extcap /usr/${CMAKE_INSTALL_BINDIR}/vantor8dump)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/extcap)
+file(CREATE_LINK ${VANTOR8_DUMP_LINK} ${CMAKE_BINARY_DIR}/packaging/extcap/vantor8dump SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/extcap/vantor8dump DESTINATION ${VANTOR8_WIRESHARK_DIR}/extcap)
+install(FILES ${CMAKE_SOURCE_DIR}/tools/wireshark/vantor8.lua DESTINATION ${VANTOR8_WIRESHARK_DIR}/plugins)
+
+# The recorder as a service: the template unit (installed disabled), its
+# system user, and an example of an instance's settings.
+install(FILES ${VANTOR8_PACKAGING_DIR}/vantor8-record@.service DESTINATION lib/systemd/system)
+install(FILES ${VANTOR8_PACKAGING_DIR}/vantor8.sysusers DESTINATION lib/sysusers.d RENAME vantor8.conf)
+install(FILES ${VANTOR8_PACKAGING_DIR}/record.conf DESTINATION ${VANTOR8_DOC_INSTALL_DIR}/examples)
 
 install(FILES ${CMAKE_SOURCE_DIR}/tools/completion/vantor8-cli.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vantor8-cli)
@@ -74,6 +96,7 @@ if(VANTOR8_HELP2MAN)
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endmacro()
   vantor8_manpage(vantor8-cli "commission and test 8-FW telecontrol links from a terminal")
+  vantor8_manpage(vantor8dump "live capture of 8-FW telecontrol links for Wireshark (extcap)")
   if(TARGET vantor8)
     vantor8_manpage(vantor8 "commission and test 8-FW telecontrol links")
   endif()
@@ -93,8 +116,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "commission and test 8-FW telecontrol link
 # The synopsis is the summary above; CPack indents each line of this one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vantor8 monitors, records and sends the telegrams of 8-FW telecontrol
 links over serial ports: the desktop program vantor8 and the command line
-vantor8-cli, which records a link unattended, exports logs, and offers a
-virtual null-modem cable and simulated line and station interfaces.
+vantor8-cli, which records a link unattended (also as the service
+vantor8-record@PORT), exports logs, and offers a virtual null-modem cable
+and simulated line and station interfaces; vantor8dump and a dissector
+capture and decode a link live in Wireshark.
 
 To open serial ports a user must be in the group dialout
 (sudo adduser USER dialout, then log in again).")
@@ -105,6 +130,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the linked libraries: a platform plugin to show a window, and the
 # fixed font the views use.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# Live capture needs Wireshark or tshark, the rest of the package does not.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wireshark | tshark")
+# The recorder service's system user is made when the package is configured.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${VANTOR8_PACKAGING_DIR}/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

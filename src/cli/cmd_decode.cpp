@@ -10,7 +10,7 @@
 #include "cli/options.h"
 #include "core/foundation/shown_text.h"
 #include "core/link/channel.h"
-#include "core/link/check_bits.h"
+#include "core/link/line_choice.h"
 #include "core/display/telegram_formatter.h"
 #include "core/link/frame_receiver.h"
 #include "platform/locale_language.h"
@@ -122,9 +122,10 @@ int RunDecode(const Args& args) {
     c.bp.fkt = 0;   // no emulator, no station check: every station is shown
     c.bp.spik = 0;  // nothing suppressed
     p.av.test = true;  // the line interface's own frames are shown too
-    for (int32_t& v : c.bp.stvh) v = stationByte ? 1 : 0;
-    for (auto& group : c.bp.pdm) group[2] = hd == 2 ? kHammingHd2 : hd == 4 ? kHammingHd4 : kHammingHd6;
-    InitChannel(p, c);
+    LineChoice line;
+    line.hd = hd;
+    line.stationByte = stationByte;
+    if (ApplyLineChoice(p, c, line) != ChoiceError::None) return Fail("decode", "--hd: 2, 4 or 6", kExitUsage);
     ApplyOutputChoice(p, output);
 
     EntryPrinter printer(p, output, stdout);

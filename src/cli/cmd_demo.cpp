@@ -4,21 +4,14 @@
 // shown as the online view shows them. Everything lives in a temporary folder that is
 // removed at the end.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <iterator>
 
 #include "cli/commands.h"
+#include "cli/demo_link.h"
 #include "cli/options.h"
-#include "cli/session.h"
-#include "platform/virtual_cable.h"
-#include "core/app/demo_setup.h"
 
 namespace vt8::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void Usage(FILE* out) {
     std::fprintf(out,
@@ -41,11 +34,6 @@ void Usage(FILE* out) {
                  "  -h, --help           show this help\n");
 }
 
-bool ConfigureDemo(Program& p) {
-    SetUpDemo(p);
-    return true;
-}
-
 }  // namespace
 
 int RunDemo(const Args& args) {
@@ -65,29 +53,7 @@ int RunDemo(const Args& args) {
         if (failed) return o.status();
     }
 
-    std::string folder = (fs::temp_directory_path() / "vantor8-demo-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) return Fail("demo", "cannot make a temporary folder");
-    platform::VirtualCable cable;
-    std::string error;
-    int code = kExitFailure;
-    if (!cable.open(error)) {
-        Fail("demo", error);
-    } else {
-        s.dataDir = folder;
-        s.lockDir = folder;
-        s.portEntries = {"1=" + cable.path(0), "2=" + cable.path(1)};
-        s.startTelegrams.assign(std::begin(kDemoStartTelegrams), std::end(kDemoStartTelegrams));
-        s.startLists = {kDemoStartList};
-        LoopGuest guest;
-        guest.addFds = [&cable](std::vector<pollfd>& fds) { cable.addFds(fds); };
-        guest.ready = [&cable](const pollfd& fd) { cable.ready(fd); };
-        guest.msUntilDue = [&cable] { return cable.msUntilDue(); };
-        guest.pump = [&cable] { cable.pump(); };
-        code = RunSession("demo", s, ConfigureDemo, &guest);
-    }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    return code;
+    return RunDemoLink("demo", s);
 }
 
 }  // namespace vt8::cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/config_file.h"
 #include "cli/line_options.h"
 #include "cli/options.h"
 #include "cli/session.h"
@@ -32,17 +33,45 @@ void Usage(FILE* out, bool record) {
                  record ? "record" : "monitor");
 }
 
+// The settings of a --config file, taken as the options they name; the
+// messages name the file and line. 0 or the exit code of a bad setting.
+int TakeConfig(const char* command, const std::string& file, SessionOptions& s) {
+    std::vector<ConfigSetting> settings;
+    std::string error;
+    if (!ReadConfigFile(file, settings, error)) return Fail(command, error, kExitUsage);
+    for (const ConfigSetting& setting : settings) {
+        const std::string where = std::string(command) + ": " + file + ":" + std::to_string(setting.line);
+        const Args words{setting.word};
+        Options c(where.c_str(), words);
+        c.next();
+        bool failed = false;
+        if (c.is("--config") || c.isHelp() || !SessionOption(c, s, failed))
+            return c.fail("unknown setting '" + setting.word.substr(2, setting.word.find('=') - 2) + "'");
+        if (failed) return c.status();
+        if (c.unusedValue()) return c.fail("'" + c.word().substr(2) + "' takes no value");
+    }
+    return 0;
+}
+
 int Run(const Args& args, bool record) {
     const char* command = record ? "record" : "monitor";
     SessionOptions s;
     s.print = !record;
     s.summary = record;
+    // Unattended, the record's state goes to the journal or a log now and then.
+    if (record) s.statusEveryMs = 60000;
     Options o(command, args);
     while (o.next()) {
         bool failed = false;
         if (o.isHelp()) {
             Usage(stdout, record);
             return kExitOk;
+        }
+        if (o.is("--config")) {
+            std::string file;
+            if (!o.value(file)) return o.status();
+            if (const int code = TakeConfig(command, file, s)) return code;
+            continue;
         }
         if (SessionOption(o, s, failed)) {
             if (failed) return o.status();

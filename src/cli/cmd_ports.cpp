@@ -2,15 +2,11 @@
 // know them by, so that a user can tell which number or device to choose.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "cli/commands.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
-#include "platform/config_store.h"
-#include "platform/paths.h"
-#include "platform/port_map.h"
-#include "platform/serial_port_list.h"
+#include "cli/port_listing.h"
 
 namespace vt8::cli {
 
@@ -32,16 +28,6 @@ void Usage(FILE* out) {
                  "  --port N=DEVICE      port number N is DEVICE (repeatable)\n"
                  "  --data-dir DIR       read the 'ports' file of DIR\n"
                  "  -h, --help           show this help\n");
-}
-
-std::string Adapter(const platform::SerialPortRecord& r) {
-    std::string text = r.manufacturer;
-    if (!r.product.empty()) text += (text.empty() ? "" : " ") + r.product;
-    std::string details = r.usbId;
-    if (!r.serial.empty()) details += (details.empty() ? "" : ", ") + std::string("serial ") + r.serial;
-    if (!details.empty()) text += (text.empty() ? "" : " ") + ("(" + details + ")");
-    if (text.empty()) text = r.driver;
-    return text;
 }
 
 std::string Json(const platform::SerialPortRecord& r) {
@@ -79,13 +65,8 @@ int RunPorts(const Args& args) {
             return o.unknown();
         }
     }
-    if (dataDir.empty()) {
-        platform::ConfigStore config(platform::ConfigFilePath());
-        dataDir = config.ReadDataDirectory().value_or(platform::AppDataDirectory());
-    }
     std::vector<std::string> problems;
-    platform::PortMap map =
-        platform::loadPortMap(dataDir, std::getenv(platform::kPortsEnvironmentVariable), problems);
+    platform::PortMap map = UsersPortMap(dataDir, problems);
     for (const std::string& e : entries) {
         if (e.find('=') == std::string::npos || !map.apply(e, ',', "--port").empty())
             return o.fail("--port '" + e + "': expected N=DEVICE with N in 1.." +
@@ -115,7 +96,7 @@ int RunPorts(const Args& args) {
                     "ADAPTER");
         for (const auto& r : ports)
             std::printf("%4d  %-*s  %-4s  %-*s  %s\n", r.number, deviceWidth, deviceText(r).c_str(), r.kind.c_str(),
-                        useWidth, useText(r).c_str(), Adapter(r).c_str());
+                        useWidth, useText(r).c_str(), AdapterText(r).c_str());
     }
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : OutputFailed("ports");
 }

@@ -12,8 +12,8 @@ namespace vt8::cli {
 class Options;
 
 // Parses --com1/--com2 (a number or a device path), --baud, --parity,
-// --data-bits, --stop-bits, --mode, --emulate, --traffic, --stations,
-// --save-sete and --no-status; true when the word was one of them (value
+// --data-bits, --stop-bits, --mode, --hd, --station-byte, --emulate,
+// --traffic, --stations, --save-sete and --no-status; true when the word was one of them (value
 // errors print their message and set failed).
 bool LineOption(Options& o, SessionOptions& s, bool& failed);
 

@@ -36,6 +36,7 @@ bool Options::positional() const { return afterDashes_ || word_ == "-" || !word_
 bool Options::value(std::string& out) {
     if (inlineValue_) {
         out = *inlineValue_;
+        inlineValue_.reset();
         return true;
     }
     if (next_ >= args_.size()) {
@@ -80,8 +81,8 @@ bool Options::onOff(bool& out) {
     const std::string name = word_;
     std::string text;
     if (!value(text)) return false;
-    if (text == "on" || text == "yes" || text == "1") out = true;
-    else if (text == "off" || text == "no" || text == "0") out = false;
+    if (text == "on" || text == "yes" || text == "true" || text == "1") out = true;
+    else if (text == "off" || text == "no" || text == "false" || text == "0") out = false;
     else {
         fail(name + ": '" + text + "' is neither on nor off");
         return false;
@@ -120,8 +121,17 @@ int OutputFailed(const char* command) {
     return Fail(command, "writing the output failed");
 }
 
+namespace {
+const char* programName = "vantor8-cli";
+}  // namespace
+
+void SetProgramName(const char* name) { programName = name; }
+const char* ProgramName() { return programName; }
+
 int Fail(const char* command, const std::string& message, int code) {
-    std::fprintf(stderr, "vantor8-cli %s: %s\n", command, ShownName(message, 400).c_str());
+    const bool named = command != nullptr && *command != '\0';
+    std::fprintf(stderr, "%s%s%s: %s\n", programName, named ? " " : "", named ? command : "",
+                 ShownName(message, 400).c_str());
     return code;
 }
 

@@ -35,12 +35,14 @@ public:
 
     // The value of the current option; false (message printed) when missing.
     bool value(std::string& out);
+    // The current option came as --name=value and nothing took the value.
+    bool unusedValue() const { return inlineValue_.has_value(); }
     // A whole number in low..high; false (message printed) when missing or bad.
     bool number(int32_t low, int32_t high, int32_t& out);
     // One of the given words; out is its index. False (message naming the
     // words) when missing or another word.
     bool choice(std::initializer_list<const char*> words, int& out);
-    // "on"/"off" (also yes/no, 1/0).
+    // "on"/"off" (also yes/no, true/false, 1/0).
     bool onOff(bool& out);
     // A catalogue language: "ger" (0) or "usa" (1).
     bool language(int& out);
@@ -60,8 +62,13 @@ private:
     bool afterDashes_ = false;
 };
 
-// Prints "vantor8-cli COMMAND: message" on stderr and returns code.
+// Prints "vantor8-cli COMMAND: message" on stderr (without COMMAND when it
+// is empty) and returns code.
 int Fail(const char* command, const std::string& message, int code = kExitFailure);
+// The program that messages name, "vantor8-cli" unless another program that
+// runs these commands' pieces says otherwise.
+void SetProgramName(const char* name);
+const char* ProgramName();
 
 // Standard output could not be written: when its reader has closed the pipe
 // the program ends quietly (kExitOutputClosed), as Unix tools do; otherwise

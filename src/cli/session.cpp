@@ -55,7 +55,14 @@ const char* const kSessionOptionsHelp =
     "  --start-telegram N   start send telegram N (1..12) once online (repeatable)\n"
     "  --start-list N       start send list N (1..12) once online (repeatable)\n"
     "  --duration SECONDS   stop after this many seconds (default: until Ctrl+C)\n"
-    "  --data-dir DIR       use DIR as the data directory and remember nothing\n";
+    "  --data-dir DIR       use DIR as the data directory and remember nothing\n"
+    "  --daily on|off       one log per day of the month in the data directory\n"
+    "                       (Vt8Log01.lg8 .. Vt8Log31.lg8), a new one at midnight\n"
+    "  --status-interval SECONDS\n"
+    "                       when stdout is no terminal (a service, a pipe): a status\n"
+    "                       line there this often (record: 60; 0 = none)\n"
+    "  --config FILE        take options from FILE: one 'name = value' a line (the\n"
+    "                       long options without their dashes), '#' starts a comment\n";
 
 namespace {
 
@@ -204,6 +211,15 @@ bool SessionOption(Options& o, SessionOptions& s, bool& failed) {
         else s.durationMs = n * 1000;
         return true;
     }
+    if (o.is("--daily")) {
+        if (!o.onOff(s.dailyLog)) failed = true;
+        return true;
+    }
+    if (o.is("--status-interval")) {
+        if (!o.number(0, 86400, n)) failed = true;
+        else s.statusEveryMs = n * 1000;
+        return true;
+    }
     return false;
 }
 
@@ -225,6 +241,8 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
             return Fail(command, o.sendDefFile + ": " + problem);
         words.push_back(o.sendDefFile);
     }
+    if (o.dailyLog && !o.logFile.empty())
+        return Fail(command, "--daily names the logs itself: choose it or --log", kExitUsage);
     bool newLog = false;
     if (!o.logFile.empty()) {
         if (!HasExtensionText(o.logFile, ".lg8"))
@@ -306,6 +324,7 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
         if (spans.empty() || spans.back().file != p.av.dtlog) spans.push_back({p.av.dtlog, te.nr, te.nr});
         spans.back().lastNr = te.nr;
         if (o.print && FilterPasses(p.ap.aflt, te, p.log.st.firstNr)) waiting.push_back(te);
+        if (guest && guest->logged) guest->logged(te);
     };
     host.onMessage = [&p](HostMessage m, intptr_t w, intptr_t) {
         DispatchHostMessage(p, m, w, 0);
@@ -343,8 +362,22 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     }
     const bool lineChosen = o.com[0] >= 0 || o.com[1] >= 0 || o.mode.prot || o.mode.vka || o.line.baud ||
                             o.line.parity || o.line.dataBits || o.line.stopBits || o.line.function ||
-                            o.line.stations;
-    if (!o.logFile.empty() || lineChosen) {
+                            o.line.stations || o.line.hd || o.line.stationByte;
+    if (o.dailyLog) {
+        // Today's log is opened before the choices below are made, so that
+        // they, not its header, hold; the log the start-up made in place of
+        // it is not kept.
+        const std::string startLog = p.av.dtlog;
+        p.einst.opt[kOptDailyLog] = true;
+        p.av.logopt = false;
+        if (DefaultLogName(p) != startLog) {
+            CloseLog(p, startLog);
+            OnlineClear(p.log.online);
+            OpenProgramLog(p, DefaultLogName(p), true);
+            if (p.log.fd < 0 || p.av.logerr) return giveUp(p.av.dtlog + ": cannot be created");
+            startFiles.undo({startLog});
+        }
+    } else if (!o.logFile.empty() || lineChosen) {
         // The log named here stays the log, also with the daily-log option;
         // the daily log's reopening would take its header's parameters over
         // those chosen here.
@@ -369,11 +402,17 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
             choice.stopBits = line.stopBits;
             choice.function = line.function;
             choice.stations = line.stations;
+            choice.hd = line.hd;
+            choice.stationByte = line.stationByte;
         }
         if (const ChoiceError e = ApplyLineChoice(p, *p.Channel(ch + 1), choice); e != ChoiceError::None)
             return giveUp(ChoiceMessage(e, p, o, ch + 1), kExitUsage);
     }
     if (configure && !configure(p)) return giveUp("the set-up failed");
+    // Going online re-opens the daily log and takes its header's parameters:
+    // saving it first puts the ones chosen here there.
+    if (o.dailyLog) p.av.logsave = true;
+    p.listenOnly = o.listenOnly;
 
     EnumeratePorts(p);
     GoOnline(p);
@@ -389,7 +428,7 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     for (int n : o.startLists) refused |= !StartSendList(p, n);
 
     EntryPrinter printer(p, o.output, stdout);
-    StatusLine status(o.statusLine);
+    StatusLine status(o.statusLine, o.statusEveryMs);
     bool outputFailed = false;
     auto printWaiting = [&] {
         for (; !waiting.empty() && !outputFailed; waiting.pop_front()) {
@@ -402,7 +441,7 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     std::vector<std::string> failedLogs;
     uint32_t nextTick = host.msCounter() + kTickMs;
     const uint32_t started = host.msCounter();
-    while (!StopRequested() && !refused) {
+    while (!StopRequested() && !refused && !(guest && guest->done && guest->done())) {
         const uint32_t now = host.msCounter();
         if (o.durationMs >= 0 && now - started >= static_cast<uint32_t>(o.durationMs)) break;
         std::vector<pollfd> fds;

@@ -38,6 +38,9 @@ struct SessionOptions {
     OutputChoice output;
     bool print = true;    // print every entry that passes the output filter
     bool summary = false; // print the counts at the end
+    bool dailyLog = false;  // --daily: one log per day of the month in the data directory
+    int statusEveryMs = 0;  // --status-interval: a status line on stdout this often when it is no terminal
+    bool listenOnly = false;  // nothing is transmitted: the senders stay idle
 };
 
 // Something else the main loop serves beside the channels (the demo's cable).
@@ -46,6 +49,8 @@ struct LoopGuest {
     std::function<void(const pollfd&)> ready;
     std::function<int()> msUntilDue;  // -1 when nothing is due
     std::function<void()> pump;       // after each wake-up
+    std::function<void(const T_Telegramm&)> logged;  // every entry the log took
+    std::function<bool()> done;       // the guest wants the run to end
 };
 
 // Parses an option shared by monitor, record and demo; true when the word was

@@ -43,9 +43,23 @@ std::string StatusText(const Program& p) {
     return text;
 }
 
-StatusLine::StatusLine(bool wanted) : active_(wanted && ::isatty(STDERR_FILENO)) {}
+StatusLine::StatusLine(bool wanted, uint32_t plainEveryMs)
+    : active_(wanted && ::isatty(STDERR_FILENO)), plainEveryMs_(::isatty(STDOUT_FILENO) ? 0 : plainEveryMs) {}
 
 void StatusLine::update(const Program& p, uint32_t nowMs) {
+    if (plainEveryMs_ > 0) {
+        if (!plainStarted_) {
+            plainStarted_ = true;
+            plainLastMs_ = nowMs;
+        } else if (nowMs - plainLastMs_ >= plainEveryMs_) {
+            plainLastMs_ = nowMs;
+            // A service's stdout is a socket: the line must not wait in a buffer.
+            std::string text = StatusText(p);
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            std::fprintf(stdout, "status: %s\n", text.c_str());
+            std::fflush(stdout);
+        }
+    }
     if (!active_ || (shown_ && nowMs - lastMs_ < kRedrawMs)) return;
     std::string text = StatusText(p);
     if (text.size() > TerminalWidth()) text.resize(TerminalWidth());

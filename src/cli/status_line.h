@@ -1,7 +1,9 @@
 #pragma once
 // The one-line status of monitor and record on a terminal: telegrams and
 // errors per direction, the log's size and ring use, redrawn in place on
-// stderr. Nothing when stderr is no terminal (a pipe, a file, a service).
+// stderr. Nothing in place when stderr is no terminal (a pipe, a file, a
+// service); there, when asked, a plain line on stdout every so often, which
+// a journal keeps as one line each.
 #include <cstdint>
 #include <string>
 
@@ -14,13 +16,15 @@ std::string StatusText(const Program& p);
 
 class StatusLine {
 public:
-    // Shown only when wanted and stderr is a terminal.
-    explicit StatusLine(bool wanted);
+    // Shown in place only when wanted and stderr is a terminal; as plain
+    // lines every plainEveryMs (0 = never) when stdout is no terminal.
+    StatusLine(bool wanted, uint32_t plainEveryMs = 0);
     ~StatusLine() { hide(); }
     StatusLine(const StatusLine&) = delete;
     StatusLine& operator=(const StatusLine&) = delete;
 
-    // Redraws at most every few hundred milliseconds, and at once after hide().
+    // Redraws at most every few hundred milliseconds, and at once after
+    // hide(); prints the plain line when its time has come.
     void update(const Program& p, uint32_t nowMs);
     // Clears the line, before other output goes to the terminal.
     void hide();
@@ -29,6 +33,9 @@ private:
     bool active_ = false;
     bool shown_ = false;
     uint32_t lastMs_ = 0;
+    uint32_t plainEveryMs_ = 0;
+    bool plainStarted_ = false;
+    uint32_t plainLastMs_ = 0;
 };
 
 }  // namespace vt8::cli

@@ -52,6 +52,16 @@ protected:
     }
 };
 
+TEST_F(Demo, TheSendMenuNamesTheDemosDefinitions) {
+    int refreshed = 0;
+    prog.window.actionCaptions = [&] { ++refreshed; };
+    SetUpDemo(prog);
+    EXPECT_EQ(refreshed, 1) << "the window takes the captions anew";
+    const std::string byHand = "1" + Txt(prog.av.TxtList, 864) + " ";
+    EXPECT_EQ(SendActionCaption(prog, false, 1, false), byHand + "Demo measured values");
+    EXPECT_EQ(SendActionCaption(prog, true, 1, true), byHand + "Demo list of measured value...") << "27 characters of the name";
+}
+
 TEST_F(Demo, EveryTelegramIsReceivedAsItsOwnType) {
     SetUpDemo(prog);
     SetMode(2);

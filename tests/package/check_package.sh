@@ -34,12 +34,15 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset VANTOR8_PORTS
 bin=$root/usr/bin
 
-for f in usr/bin/vantor8 usr/bin/vantor8-cli usr/share/vantor8/Vt8Text.ger usr/share/vantor8/Vt8Text.usa \
+for f in usr/bin/vantor8 usr/bin/vantor8-cli usr/bin/vantor8dump usr/share/vantor8/Vt8Text.ger \
+         usr/share/vantor8/Vt8Text.usa \
          usr/share/applications/vantor8.desktop usr/share/mime/packages/vantor8.xml \
          usr/share/icons/hicolor/scalable/apps/vantor8.svg \
          usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/vantor8.png \
-         usr/share/man/man1/vantor8.1.gz usr/share/man/man1/vantor8-cli.1.gz \
+         usr/share/man/man1/vantor8.1.gz usr/share/man/man1/vantor8-cli.1.gz usr/share/man/man1/vantor8dump.1.gz \
          usr/share/bash-completion/completions/vantor8-cli \
+         usr/lib/systemd/system/vantor8-record@.service usr/lib/sysusers.d/vantor8.conf \
+         usr/share/doc/vantor8/examples/record.conf \
          usr/share/doc/vantor8/copyright usr/share/doc/vantor8/changelog.gz; do
   [ -f "$root/$f" ] || fail "the package lacks /$f"
 done
@@ -62,8 +65,60 @@ telegrams=$(grep -cE '^[ES][12] ' <<<"$out")
 if [ $rc -eq 0 ] && [ "$telegrams" -gt 0 ]; then pass "demo: $telegrams telegrams"
 else fail "demo exit $rc, $telegrams telegrams:"; echo "$out" | tail -n 20; fi
 
+# Wireshark's folders: the extcap program (a link to bin/, so that it finds
+# its data) and the dissector. Wireshark is suggested, never required.
+wireshark=$(ls -d "$root"/usr/lib/*/wireshark 2>/dev/null | head -n 1)
+extcap=$wireshark/extcap/vantor8dump
+if [ -L "$extcap" ] && [ "$(readlink -f "$extcap")" = "$(readlink -f "$bin/vantor8dump")" ]; then
+  pass "vantor8dump in Wireshark's extcap folder ${wireshark#$root}/extcap"
+else fail "no link to vantor8dump in Wireshark's extcap folder ('$extcap')"; fi
+[ -f "$wireshark/plugins/vantor8.lua" ] && pass "dissector in Wireshark's plugin folder" \
+  || fail "the package lacks the dissector in Wireshark's plugin folder"
+fields=$(dpkg-deb -f "$deb" Depends Suggests)
+if grep -q '^Suggests:.*wireshark' <<<"$fields" && ! grep -qE '^Depends:.*(wireshark|tshark)' <<<"$fields"; then
+  pass "Wireshark suggested, not required"
+else fail "package relations:"; echo "$fields"; fi
+out=$("$extcap" --extcap-interfaces 2>&1)
+grep -q '^interface {value=vantor8-demo}' <<<"$out" && pass "vantor8dump lists its interfaces" \
+  || { fail "vantor8dump --extcap-interfaces:"; echo "$out"; }
+out=$("$extcap" --extcap-interface vantor8-demo --extcap-config 2>&1)
+grep -q '{call=--log}' <<<"$out" && pass "vantor8dump finds its catalogue through the link" \
+  || { fail "vantor8dump --extcap-config:"; echo "$out"; }
+if command -v tshark >/dev/null; then
+  # A user's own extcap folder (4.2 and later name theirs; 4.0 looks in its configuration folder).
+  personal=$(tshark -G folders 2>/dev/null | sed -n 's/^Personal Extcap path:[[:space:]]*//p')
+  personal=${personal:-$XDG_CONFIG_HOME/wireshark/extcap}
+  mkdir -p "$personal" && ln -s "$extcap" "$personal/vantor8dump"
+  out=$(timeout 120 tshark -i vantor8-demo -a duration:2 -X "lua_script:$wireshark/plugins/vantor8.lua" 2>&1)
+  frames=$(grep -c 'Vantor8' <<<"$out")
+  [ "$frames" -gt 0 ] && pass "tshark captures the demo link: $frames frames" \
+    || { fail "tshark -i vantor8-demo:"; echo "$out" | tail -n 20; }
+  rm "$personal/vantor8dump"
+else
+  echo "skipped: tshark is not installed"
+fi
+
+# The recorder service: its unit verifies clean against the system's units,
+# for a device and for a port number; it comes disabled.
+units=$work/units
+mkdir -p "$units/usr/lib/systemd/system" "$units/usr/bin"
+cp -r /usr/lib/systemd/system/. "$units/usr/lib/systemd/system/"
+cp "$root/usr/lib/systemd/system/vantor8-record@.service" "$units/usr/lib/systemd/system/"
+cp "$bin/vantor8-cli" "$units/usr/bin/"
+for instance in ttyUSB0 33; do
+  if out=$(systemd-analyze verify --man=no --root="$units" "vantor8-record@$instance.service" 2>&1) && [ -z "$out" ]
+  then pass "systemd-analyze verify vantor8-record@$instance.service"
+  else fail "systemd-analyze verify vantor8-record@$instance.service:"; echo "$out"; fi
+done
+if [ -d "$root/etc/systemd" ] || dpkg-deb -I "$deb" postinst 2>/dev/null | grep -qE 'systemctl|enable'; then
+  fail "the recorder service is enabled by the package"
+else pass "the recorder service comes disabled"; fi
+if out=$(systemd-sysusers --dry-run "$root/usr/lib/sysusers.d/vantor8.conf" 2>&1); then
+  pass "the system user's sysusers.d entry reads"
+else fail "systemd-sysusers --dry-run:"; echo "$out"; fi
+
 # Qt from the system, no search path into a build tree.
-for p in vantor8 vantor8-cli; do
+for p in vantor8 vantor8-cli vantor8dump; do
   if readelf -d "$bin/$p" | grep -qE 'RPATH|RUNPATH'; then fail "$p carries a library search path"; fi
 done
 qt=$(ldd "$bin/vantor8" | grep -E 'libQt6(Core|Gui|Widgets|PrintSupport)')

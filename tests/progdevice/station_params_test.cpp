@@ -4,6 +4,7 @@
 #include "core/progdevice/station_params.h"
 #include "progdevice/prog_test_support.h"
 #include "support/fake_clock.h"
+#include "support/field_rule_checks.h"
 
 namespace vt8::test {
 namespace {
@@ -92,6 +93,12 @@ TEST_F(Params, OkRuleNamesEveryFieldOutOfRange) {
     edges.sMv = 3.0;
     edges.station = 255;
     EXPECT_TRUE(InvalidStationFields(av, edges).empty());
+}
+
+TEST_F(Params, TheDialogsRuleTableIsSound) {
+    testing::ExpectSoundTable(av, StationParamRules());
+    EXPECT_EQ(CheckEntry(av, kRuleCommandTime, "25,6").value, 256);
+    EXPECT_FALSE(CheckEntry(av, kRuleStatusByte, "102").ok);
 }
 
 TEST_F(Params, StatusByteField) {

@@ -4,6 +4,7 @@
 
 #include "core/app/send_editing.h"
 #include "core/send/send_objects.h"
+#include "core/send/send_text_rules.h"
 #include "send/send_fixtures.h"
 
 namespace vt8 {
@@ -101,6 +102,30 @@ TEST(SendEditing, EnginePayloadIsTheBuiltFrameAndChangesNothingElse) {
 
     work.def.send = 0;  // no channel
     EXPECT_FALSE(TakeEnginePayload(*p, work));
+}
+
+TEST(SendEditing, TheTextAreaOfAFreeTypeKeepsThePayloadAcrossTypes) {
+    auto p = MakeProgram();
+    p->av.ofs = 4;
+    p->com1.bp.st = {{5}, 1};
+    T_SeTe built = p->seTe.te[2];
+    ASSERT_TRUE(TakeEnginePayload(*p, built));
+    // From an ordinary type: the telegram the engine would build.
+    T_SeTe work = p->seTe.te[2];
+    const std::string bits = TextAreaForType(*p, work, -1, "", kTypeBits);
+    EXPECT_EQ(bits, BitPayloadText(built));
+    work.def.obj.typ = kTypeBits;
+    const std::string bytes = TextAreaForType(*p, work, kTypeBits, bits, kTypeBytes);
+    EXPECT_EQ(bytes, BytePayloadText(built));
+    work.def.obj.typ = kTypeBytes;
+    EXPECT_EQ(TextAreaForType(*p, work, kTypeBytes, bytes, kTypeBits), bits) << "and back, bit for bit";
+    EXPECT_EQ(work.anz, built.anz);
+    EXPECT_EQ(std::memcmp(work.daten, built.daten, static_cast<size_t>(built.anz / 8)), 0);
+    // What was typed is what goes along.
+    EXPECT_EQ(TextAreaForType(*p, work, kTypeBits, "1011 0011 1", kTypeBytes), "B3 01 ");
+    // Opened on a free type, the area shows the stored payload.
+    work.def.obj.typ = kTypeBytes;
+    EXPECT_EQ(TextAreaForType(*p, work, -1, "ignored", kTypeBytes), "B3 01 ");
 }
 
 TEST(SendEditing, StationChoicesEndWithTheBroadcastStation) {

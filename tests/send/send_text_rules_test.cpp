@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/send/impulse_values.h"
@@ -141,6 +142,41 @@ TEST(ImpulsePayload, APayloadIsTakenFromABuiltFrame) {
     frame.lg = -3;
     TakePayloadFromFrame(frame, 4, te);
     EXPECT_EQ(te.anz, 0);
+}
+
+TEST(FreePayloadSwitch, BitsAndBytesKeepTheirBytesBothWays) {
+    const TextList texts = SendCatalogue();
+    const PayloadTextContext c{texts, kEnglishSeparators, {2.0f, 3.0f, 1}, 34};
+    T_SeTe te{};
+    // Typed as bits, shown as bytes: nine bits are two bytes, the ninth bit low.
+    EXPECT_EQ(SwitchFreePayload(c, kTypeBits, "1011 0011 1", kTypeBytes, te), "B3 01 ");
+    EXPECT_EQ(te.anz, 9);
+    // A byte telegram through the bits and back is the same telegram.
+    const std::string frame = "68 06 06 68 01 9F 08 0A 7D 00 2F 16";
+    const std::string bytes = "68 06 06 68 01 9F 08 0A 7D 00 \n2F 16 ";
+    const std::string bits = SwitchFreePayload(c, kTypeBytes, frame, kTypeBits, te);
+    EXPECT_EQ(te.anz, 96);
+    EXPECT_EQ(std::count(bits.begin(), bits.end(), '\n'), 11) << "one line per byte, 12 lines";
+    EXPECT_EQ(bits.substr(0, 20), "0110 1000\n0000 0110\n");
+    EXPECT_EQ(SwitchFreePayload(c, kTypeBits, bits, kTypeBytes, te), bytes);
+    EXPECT_EQ(te.anz, 96);
+    // Shown again as it was typed: nothing is read twice.
+    EXPECT_EQ(SwitchFreePayload(c, kTypeBytes, bytes, kTypeBytes, te), bytes);
+}
+
+TEST(FreePayloadSwitch, ImpulsesAreTheBitsEnteredAsZeroAndOne) {
+    const TextList texts = SendCatalogue();
+    const PayloadTextContext c{texts, kEnglishSeparators, {2.0f, 3.0f, 1}, 34};
+    T_SeTe te{};
+    T_SeTe bits{};
+    ReadBitPayload("1011 0011 1", bits);
+    const std::string impulses = SwitchFreePayload(c, kTypeBits, "1011 0011 1", kTypeImpulses, te);
+    EXPECT_EQ(impulses, BuiltImpulseText(bits, 34)) << "one impulse per bit, then the lock time";
+    EXPECT_EQ(SwitchFreePayload(c, kTypeImpulses, impulses, kTypeBits, te), "1011 0011\n        1")
+        << "the lock time, a duration, is no bit";
+    EXPECT_EQ(te.anz, 9);
+    EXPECT_EQ(SwitchFreePayload(c, kTypeImpulses, "1 12,5 0 1", kTypeBytes, te), "05 ");
+    EXPECT_EQ(te.anz, 3);
 }
 
 TEST(ByteEntry, NumbersAndBitPatterns) {

@@ -14,61 +14,13 @@
 #include "cli/cli_output.h"
 #include "support/run_program.h"
 #include "support/settings_fixtures.h"
+#include "tools/tshark_support.h"
 
 namespace vt8::test {
 namespace {
 
 using testing::TempDir;
 using testing::WriteBytes;
-
-std::string FindTshark() {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/tshark";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
-std::vector<std::string> Split(const std::string& line, char sep) {
-    std::vector<std::string> parts;
-    std::stringstream in(line);
-    for (std::string part; std::getline(in, part, sep);) parts.push_back(part);
-    if (!line.empty() && line.back() == sep) parts.emplace_back();
-    return parts;
-}
-
-// The string after "key":"; escapes are not undone (the values read here have none).
-std::string JsonText(const std::string& line, const std::string& key) {
-    const std::string k = "\"" + key + "\":\"";
-    const size_t at = line.find(k);
-    if (at == std::string::npos) return {};
-    const size_t from = at + k.size();
-    return line.substr(from, line.find('"', from) - from);
-}
-
-// The type code in a telegram's heading line: the word after its status.
-std::string HeadingType(const std::string& line) {
-    const std::string status = JsonText(line, "status");
-    const size_t lines = line.find("\"lines\":[\"");
-    if (lines == std::string::npos) return {};
-    const size_t at = line.find("  " + status + "  ", lines);
-    if (at == std::string::npos) return {};
-    const size_t word = line.find_first_not_of(' ', at + status.size() + 4);
-    return word == std::string::npos ? std::string() : line.substr(word, 4);
-}
-
-// Entries the capture holds: frames with bytes (outside a frame, telegram,
-// interface frame, impulses).
-bool IsFrameEntry(const std::string& line) {
-    const long kind = JsonNumber(line, "kind");
-    return JsonNumber(line, "lg") > 0 && (kind == 0 || kind == 3 || kind == 5 || kind == 6);
-}
-
-struct Dissected {
-    std::string direction, station, type, status;
-};
 
 class WiresharkDissector : public ::testing::Test {
 protected:
@@ -86,58 +38,31 @@ protected:
                 "VANTOR8_PORTS="};
     }
 
-    std::vector<Dissected> Dissect(const std::string& pcap) {
-        const ProgramRun run = RunProgram(
-            tshark, {"-n", "-X", "lua_script:" + std::string(VANTOR8_SOURCE_DIR) + "/tools/wireshark/vantor8.lua",
-                     "-r", pcap, "-T", "fields", "-E", "separator=/t", "-e", "vantor8.direction", "-e",
-                     "vantor8.station", "-e", "vantor8.type", "-e", "vantor8.status"},
-            Env());
+    // What the dissector says of each frame; `prefs` are its preferences for this run.
+    std::vector<Dissected> Dissect(const std::string& pcap, const std::vector<std::string>& prefs = {}) {
+        std::vector<std::string> args = {"-n", "-X",
+                                         "lua_script:" + std::string(VANTOR8_SOURCE_DIR) + "/tools/wireshark/vantor8.lua",
+                                         "-r", pcap};
+        for (const std::string& p : prefs) args.insert(args.end(), {"-o", p});
+        for (const std::string& f : DissectedFields()) args.push_back(f);
+        const ProgramRun run = RunProgram(tshark, args, Env());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err.find("Lua"), std::string::npos) << run.err;
-        std::vector<Dissected> frames;
-        for (const std::string& line : Lines(run.out)) {
-            std::vector<std::string> f = Split(line, '\t');
-            f.resize(4);
-            frames.push_back({f[0], f[1], f[2], f[3]});
-        }
-        return frames;
+        return ParseDissected(run.out);
     }
 
-    enum Mode { Direct, Interface };
-
     // Exports the log to JSON and to a capture, and compares each frame.
-    void ExpectCaptureReadsAsJson(const std::string& log, Mode mode) {
+    void ExpectCaptureReadsAsJson(const std::string& log, CaptureMode mode) {
         const ProgramRun json = RunCli({"export", log, "--json", "--lang", "usa"}, Env());
         ASSERT_EQ(json.exitCode, 0) << json.err;
         const std::string pcap = log + ".pcap";
         ASSERT_EQ(RunCli({"export", log, "--pcap", pcap}, Env()).exitCode, 0);
 
-        std::vector<std::string> entries;
-        for (const std::string& line : Lines(json.out))
-            if (IsFrameEntry(line)) entries.push_back(line);
+        const std::vector<std::string> entries = FrameEntries(json.out);
         const std::vector<Dissected> frames = Dissect(pcap);
         ASSERT_EQ(frames.size(), entries.size());
         ASSERT_GE(frames.size(), 5u) << "too little traffic to compare";
-
-        int typesCompared = 0;
-        for (size_t i = 0; i < frames.size(); ++i) {
-            const std::string& e = entries[i];
-            const Dissected& d = frames[i];
-            SCOPED_TRACE(e);
-            EXPECT_EQ(d.status, std::to_string(JsonNumber(e, "stat")));
-            const bool telegram = JsonNumber(e, "kind") == 3;
-            EXPECT_EQ(d.station, telegram ? std::to_string(JsonNumber(e, "station")) : std::string());
-            // In direct mode the capture tells sent from received, not the channel.
-            const std::string dir = JsonText(e, "dir_name");
-            EXPECT_EQ(d.direction, mode == Interface ? dir : dir.substr(0, 1));
-            // A sent telegram is named by its send definition, a received one
-            // by its header; only the header is in the capture.
-            if (telegram && dir[0] == 'E') {
-                EXPECT_EQ(d.type, HeadingType(e));
-                ++typesCompared;
-            }
-        }
-        EXPECT_GT(typesCompared, 0);
+        EXPECT_GT(ExpectFramesReadAsJson(frames, entries, mode), 0);
     }
 
     std::string tshark;
@@ -148,7 +73,7 @@ TEST_F(WiresharkDissector, ADemoCaptureReadsAsTheJsonExportSaysIt) {
     const std::string log = work / "demo.lg8";
     const ProgramRun demo = RunCli({"demo", "--duration", "3", "--log", log}, Env());
     ASSERT_EQ(demo.exitCode, 0) << demo.err;
-    ExpectCaptureReadsAsJson(log, Direct);
+    ExpectCaptureReadsAsJson(log, CaptureMode::Direct);
 }
 
 // Line interface mode through the simulated interface, whose line spoils
@@ -165,7 +90,7 @@ TEST_F(WiresharkDissector, ALineInterfaceCaptureReadsAsTheJsonExportSaysIt) {
                                    "--start-telegram", "3"},
                                   Env());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    ExpectCaptureReadsAsJson(log, Interface);
+    ExpectCaptureReadsAsJson(log, CaptureMode::Interface);
 }
 
 // Receptions the engine's receiver judges (`decode --json`), as receive events
@@ -208,6 +133,27 @@ std::string Unhex(const std::string& hex) {
     return bytes;
 }
 
+// What the receiver says of each reception (`decode --json`, the station
+// byte on or off), its frames written as receive events into the capture
+// `pcap`. A reception the receiver cuts into several frames gives several.
+std::vector<std::string> JudgeIntoCapture(const std::vector<Reception>& receptions, const char* stationByte,
+                                          const std::string& pcap, const std::vector<std::string>& env) {
+    std::vector<CaptureFrame> frames;
+    std::vector<std::string> judged;
+    for (const Reception& r : receptions) {
+        const ProgramRun run = RunCli({"decode", "--mode", r.mode, "--hd", r.hd, "--station-byte", stationByte,
+                                       "--json", "--lang", "usa", r.hex},
+                                      env);
+        EXPECT_EQ(run.exitCode, 0) << r.hex << ": " << run.err;
+        for (const std::string& line : FrameEntries(run.out)) {
+            judged.push_back(line);
+            frames.push_back({kReceive, Unhex(JsonText(line, "bytes"))});
+        }
+    }
+    WriteBytes(pcap, Capture(frames));
+    return judged;
+}
+
 TEST_F(WiresharkDissector, StatusesOfDamagedAndInterfaceFramesAreTheReceiversOwn) {
     const std::vector<Reception> receptions = {
         // Direct mode: fixed frames sound, with a wrong checksum, cut short.
@@ -237,21 +183,9 @@ TEST_F(WiresharkDissector, StatusesOfDamagedAndInterfaceFramesAreTheReceiversOwn
         {"1", "2", "68 06 06 68 02 01 00 0D 05 18 2D 16"},
         {"1", "2", "68 04 04 68 01 00 00 00 01 16"},
     };
-    // A reception the receiver cuts into several frames gives several entries.
-    std::vector<CaptureFrame> frames;
-    std::vector<std::string> judged;
-    for (const Reception& r : receptions) {
-        const ProgramRun run = RunCli({"decode", "--mode", r.mode, "--hd", r.hd, "--json", "--lang", "usa", r.hex}, Env());
-        ASSERT_EQ(run.exitCode, 0) << r.hex << ": " << run.err;
-        for (const std::string& line : Lines(run.out)) {
-            if (!IsFrameEntry(line)) continue;
-            judged.push_back(line);
-            frames.push_back({kReceive, Unhex(JsonText(line, "bytes"))});
-        }
-    }
     // Mode 1 frames are told from mode 2 ones by their interface header.
     const std::string pcap = work / "receptions.pcap";
-    WriteBytes(pcap, Capture(frames));
+    const std::vector<std::string> judged = JudgeIntoCapture(receptions, "on", pcap, Env());
     const std::vector<Dissected> dissected = Dissect(pcap);
     ASSERT_EQ(dissected.size(), judged.size());
     for (size_t i = 0; i < judged.size(); ++i) {
@@ -262,6 +196,35 @@ TEST_F(WiresharkDissector, StatusesOfDamagedAndInterfaceFramesAreTheReceiversOwn
             EXPECT_EQ(dissected[i].station, std::to_string(JsonNumber(judged[i], "station")));
         }
     }
+}
+
+// Without the station byte the program files no telegram under a station,
+// and neither may the dissector: else vantor8.station == 1 finds a fixed
+// frame whose first byte is 81 that the program files under station 0.
+TEST_F(WiresharkDissector, WithoutTheStationByteNoTelegramGetsAStation) {
+    const std::vector<Reception> receptions = {
+        {"2", "2", "10 81 05 86 16"},
+        {"2", "2", "10 05 00 05 16"},
+        {"2", "2", "10 80 00 80 16"},
+        {"2", "2", "68 05 05 68 40 01 00 01 80 C2 16"},
+        {"2", "2", "68 06 06 68 01 40 01 00 01 80 C3 16"},
+        {"1", "2", "68 06 06 68 02 01 00 0D 05 18 2D 16"},
+        {"1", "4", "68 0E 0E 68 02 01 00 4F 05 41 14 10 01 02 03 04 A5 39 A4 16"},
+    };
+    const std::string pcap = work / "no-station-byte.pcap";
+    const std::vector<std::string> judged = JudgeIntoCapture(receptions, "off", pcap, Env());
+    const std::vector<Dissected> dissected = Dissect(pcap, {"vantor8.station_byte:FALSE"});
+    ASSERT_EQ(dissected.size(), judged.size());
+    int telegrams = 0;
+    for (size_t i = 0; i < judged.size(); ++i) {
+        SCOPED_TRACE(judged[i]);
+        EXPECT_EQ(dissected[i].status, std::to_string(JsonNumber(judged[i], "stat")));
+        if (JsonNumber(judged[i], "kind") != 3) continue;
+        ++telegrams;
+        EXPECT_EQ(JsonNumber(judged[i], "station"), 0);
+        EXPECT_EQ(dissected[i].station, "");
+    }
+    EXPECT_GE(telegrams, 5);
 }
 
 // What the log kept beside the bytes and the exporter turned into the event:

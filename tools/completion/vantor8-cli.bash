@@ -28,7 +28,8 @@ _vantor8_cli() {
 
     local session="--sete --log --filter --format --time --json --start-telegram --start-list
         --duration --data-dir --com1 --com2 --port --baud --parity --data-bits --stop-bits
-        --emulate --stations --mode --traffic --save-sete --no-status --help"
+        --emulate --stations --mode --traffic --hd --station-byte --save-sete --no-status
+        --daily --status-interval --config --help"
     local opts
     case $command in
         monitor | record) opts=$session ;;
@@ -65,14 +66,16 @@ _vantor8_cli() {
         --data-bits) COMPREPLY=($(compgen -W "5 6 7 8" -- "$cur")); return ;;
         --stop-bits) COMPREPLY=($(compgen -W "1 2" -- "$cur")); return ;;
         --format) COMPREPLY=($(compgen -W "2 3 4 5 6 7 8" -- "$cur")); return ;;
-        --time) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+        --time | --daily) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+        --station-byte) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+        --hd) COMPREPLY=($(compgen -W "2 4 6" -- "$cur")); return ;;
         --lang) COMPREPLY=($(compgen -W "ger usa" -- "$cur")); return ;;
         --data-dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --log | --lg8) COMPREPLY=($(compgen -f -X '!*.lg8' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --sete | --save-sete) COMPREPLY=($(compgen -f -X '!*.se8' -- "$cur") $(compgen -d -- "$cur")); return ;;
-        --filter | --out | --pcap | --fwp) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        --filter | --out | --pcap | --fwp | --config) COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --duration | --start-telegram | --start-list | --stations | --drop-every | --flip-every | \
-            --corrupt-every | --hd | --station-byte | --fault)
+            --corrupt-every | --fault | --status-interval)
             return ;;
     esac
 

@@ -350,7 +350,7 @@ end
 -- Station (global station with a code) and data kind checks of a sound telegram.
 local function plausibility_status(r, status)
     if status ~= STATUS_SOUND then return status end
-    if r.short then return (r.station == 0 and r.code ~= 0) and 32 or status end
+    if r.short then return (r.address == 0 and r.code ~= 0) and 32 or status end
     if r.seq == 0 and (r.da == 2 or r.da == 3) then return 29 end
     return status
 end
@@ -365,7 +365,10 @@ local function read_header(r, b, n, u)
     end
     if r.short then
         local s0, s1 = b(r.station_at), b(r.station_at + 1)
-        r.station = s0 % 128
+        -- A short telegram always addresses a station; the program files it
+        -- under that station only when telegrams carry the station byte.
+        r.address = s0 % 128
+        if r.ofs == 0 then r.station = r.address end
         r.code = bit(s0, 7) + 2 * (s1 % 8)
         return
     end
@@ -453,10 +456,11 @@ local function type_code(i) return type_names[i + 1]:sub(1, 4) end
 local function info_text(r, n)
     if n == 0 then return "Line event: " .. (event_names[r.event] or tostring(r.event)) end
     local s = r.dir .. "  "
-    if r.telegram and r.short and r.station then
-        s = s .. string.format("station %d  short %d %s", r.station, r.code, short_code_names[r.code])
+    if r.telegram and r.short and r.address then
+        if r.station then s = s .. string.format("station %d  ", r.station) end
+        s = s .. string.format("short %d %s", r.code, short_code_names[r.code])
         -- A general interrogation of one station asks it for its pending data.
-        if r.code == 0 and r.station ~= 0 then s = s .. " (reply: data pending)" end
+        if r.code == 0 and r.address ~= 0 then s = s .. " (reply: data pending)" end
         s = s .. "  "
     elseif r.telegram and r.tnr then
         if r.station then s = s .. string.format("station %d  ", r.station) end
@@ -519,10 +523,10 @@ function vantor8.dissector(tvb, pinfo, tree)
         h:add(f.if_error, payload(6, 1))
         h:add(f.if_count, payload(7, 1))
     end
-    if r.telegram and r.short and r.station then
+    if r.telegram and r.short and r.address then
         local at = r.station_at
         if range(at, 2) then
-            t:add(f.station, range(at, 1))
+            if r.station then t:add(f.station, range(at, 1)) end
             t:add(f.short_code, range(at, 2), r.code)
         end
     elseif r.telegram and r.tnr then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app/send_commands.h"
 #include "core/display/element_texts.h"
 #include "core/foundation/protocol_mode.h"
 #include "core/foundation/text_encoding.h"
@@ -140,6 +141,8 @@ void SetUpDemo(Program& p) {
     }
     DemoElements(p);
     CountAll(p);
+    // The send menu names the demo's definitions, not the ones they replaced.
+    SendCaptionsChanged(p);
 }
 
 }  // namespace vt8

@@ -37,6 +37,11 @@ struct Program {
     // and stored; the command line prints from it, tests watch it.
     std::function<void(const T_Telegramm&)> onLogged;
 
+    // The host's promise to the line that nothing is transmitted (a capture
+    // that only listens): the senders stay idle, so neither telegrams nor a
+    // line interface's parameters go out, whatever the definitions say.
+    bool listenOnly = false;
+
     // The help manual, named by the catalogue.
     std::string helpFile;
 

@@ -31,10 +31,6 @@ bool Start(Program& p, int refusal) {
     return refusal == 0;
 }
 
-void RefreshActionCaptions(Program& p) {
-    if (p.window.actionCaptions) p.window.actionCaptions();
-}
-
 // The value each trigger kind keeps in its own field.
 int32_t TriggerValue(const T_SeDef& d) {
     switch (d.anst) {
@@ -74,7 +70,7 @@ bool LoadSendDefinitions(Program& p, const std::string& file) {
         AddRecentFile(p, file);
     }
     if (p.av.dtTxt != textFile) LoadCurrentElementTexts(p);
-    RefreshActionCaptions(p);
+    SendCaptionsChanged(p);
     ShowViewKind(p);
     RefreshViewState(p);
     return r.ok;
@@ -101,6 +97,10 @@ bool SendingActive(const Program& p) {
     for (const T_SeLi& l : p.seLi.li)
         if (l.def.stat != kStatIdle) return true;
     return false;
+}
+
+void SendCaptionsChanged(Program& p) {
+    if (p.window.actionCaptions) p.window.actionCaptions();
 }
 
 std::string SendActionCaption(const Program& p, bool list, int slot, bool edit) {

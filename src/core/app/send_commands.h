@@ -36,6 +36,10 @@ void StopSending(Program& p);
 // Whether any send telegram or send list is active (enables miSeStop).
 bool SendingActive(const Program& p);
 
+// The definitions changed in a way the captions of the 48 send and edit
+// commands show (names, trigger kinds): the window takes them anew.
+void SendCaptionsChanged(Program& p);
+
 // Caption of send command `slot` (1..12): the slot in hexadecimal, the
 // trigger kind's short text (864 + kind), its value for kinds 1..4, a blank
 // and the name. Edit commands add "...".

@@ -51,6 +51,19 @@ bool TakeEnginePayload(Program& p, T_SeTe& work) {
     return true;
 }
 
+PayloadTextContext PayloadContextOf(const Program& p) {
+    return {p.av.TxtList, SeparatorsForLanguage(p.einst.sprache), ImpulseInputOf(p.com1), p.com1.bp.pdm[1][3]};
+}
+
+std::string TextAreaForType(Program& p, T_SeTe& work, int areaType, std::string_view areaText, int to) {
+    const PayloadTextContext c = PayloadContextOf(p);
+    if (areaType >= kTypeBits) return SwitchFreePayload(c, areaType, areaText, to, work);
+    const int before = work.def.obj.typ;
+    if (before >= 0 && before < kOrdinaryTypes && TakeEnginePayload(p, work))
+        return to >= kTypeImpulses ? BuiltImpulseText(work, c.lockTime) : FreePayloadText(c, to, work);
+    return FreePayloadText(c, to, work);
+}
+
 bool TelegramDiffers(const T_SeTe& slot, T_SeTe work) {
     work.def.wzEnde = slot.def.wzEnde;
     work.def.stat = slot.def.stat;

@@ -3,10 +3,13 @@
 // items of their type and station lists, the payload of the telegram the
 // engine would build, whether a working copy differs from its slot, and
 // the cursor of a running list.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/program.h"
 #include "core/send/send_records.h"
+#include "core/send/send_text_rules.h"
 
 namespace vt8 {
 
@@ -25,6 +28,16 @@ std::vector<int> StationChoices(Program& p, int send);
 // the channel's engine state stay as they were: the editor only looks.
 // False when the selector names no channel or nothing could be built.
 bool TakeEnginePayload(Program& p, T_SeTe& work);
+
+// The free payload texts as this program writes and reads them.
+PayloadTextContext PayloadContextOf(const Program& p);
+
+// The telegram editor's text area once its type changed to the free type
+// `to`. When the area showed free type `areaType`, what was typed there is
+// read and kept (SwitchFreePayload); coming from an ordinary type (still
+// work.def.obj.typ) the payload is the telegram the engine would build for
+// the working copy; otherwise the working copy's payload is shown.
+std::string TextAreaForType(Program& p, T_SeTe& work, int areaType, std::string_view areaText, int to);
 
 // Whether the working copy differs from the slot, leaving aside the slot's
 // send state (stat, wzEnde) and the focus index. A list compares its header

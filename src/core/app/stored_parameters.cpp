@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/app/general_field_rules.h"
 #include "core/foundation/catalogue.h"
 #include "core/foundation/protocol_mode.h"
 #include "core/foundation/record_defaults.h"
 #include "core/link/channel.h"
+#include "core/link/channel_field_rules.h"
 #include "core/link/line_choice.h"
 #include "core/log/filter.h"
 #include "core/log/log_format.h"
@@ -15,9 +17,7 @@ namespace vt8 {
 namespace {
 
 constexpr int32_t kMaxPortNumber = 5000;  // what the port box of the dialogs accepts
-constexpr int32_t kMaxCycle = 1000000;
 constexpr int32_t kMaxMs = 65535;
-constexpr int32_t kMaxLockTime = 10000;
 constexpr int32_t kMaxStations = 15;
 constexpr int kMaxStation = 127;
 
@@ -30,6 +30,11 @@ public:
             field = builtIn;
             replaced_ = true;
         }
+    }
+    // The range an editor's rule gives the field.
+    template <typename T>
+    void operator()(T& field, const FieldRule& rule, T builtIn) {
+        (*this)(field, rule.low, rule.high, builtIn);
     }
     template <typename T>
     void replace(T& field, const T& builtIn) {
@@ -61,8 +66,8 @@ bool MakeSafe(T_AllgPar& ap) {
     check(ap.vka, 0, 1, d.vka);
     check(ap.daabg, 0, 1, d.daabg);
     check(ap.ueb17, 0, 1, d.ueb17);
-    check(ap.mwbits8, 50, 255, d.mwbits8);
-    check(ap.mwbits11, 500, 2047, d.mwbits11);
+    check(ap.mwbits8, kRuleFullScale8, d.mwbits8);
+    check(ap.mwbits11, kRuleFullScale11, d.mwbits11);
     check(ap.maxlog, 0, kMaxLogMb, d.maxlog);
     return check.replaced();
 }
@@ -77,26 +82,29 @@ bool MakeSafe(T_BetriebsPar& bp, int channel, const TextList& txt) {
     check(bp.cnr, 0, kMaxPortNumber, d.cnr);
     if (BaudFromList(txt, bp.BaudI) == 0) check.replace(bp.BaudI, d.BaudI);
     check(bp.fkt, 0, 2, d.fkt);
-    check(bp.zykpt, 0, kMaxCycle, d.zykpt);
-    check(bp.zykchk, 0, kMaxCycle, d.zykchk);
+    check(bp.zykpt, kRuleCycle, d.zykpt);
+    check(bp.zykchk, kRuleCycle, d.zykchk);
     check(bp.listnr, 0, 14, d.listnr);
     check(bp.pari, 0, 4, d.pari);
     check(bp.data, 5, 8, d.data);
     check(bp.stop, 1, 2, d.stop);
     check(bp.spik, 0, 1, d.spik);
+    // The dialog's columns (sender, receiver 1, receiver 2) of pdm groups 0..2.
+    constexpr int kColumnOfGroup[3] = {1, 0, 2};
     for (int g = 0; g < 3; ++g) {
+        const int column = kColumnOfGroup[g];
         int32_t* v = bp.pdm[g];
         const int32_t* dv = d.pdm[g];
-        check(v[0], 25, 2400, dv[0]);       // baud
+        check(v[0], kRulePdmBaud[column], dv[0]);
         check(v[1], 0, 10, dv[1]);          // modulation index
         check(v[2], 0, 2, dv[2]);           // Hamming index
-        check(v[3], 1, 100000, dv[3]);      // lock time
+        check(v[3], kRulePdmLockTime[column], dv[3]);
         check(v[4], 0, 1, dv[4]);           // lock-time flank
-        check(v[5], 0, 50, dv[5]);          // tolerance
-        check(v[6], 0, 50, dv[6]);          // Df
+        check(v[5], kRulePdmTolerance[1], dv[5]);  // the sender's, unused, within the receivers' range
+        check(v[6], kRulePdmDf[1], dv[6]);
     }
     for (int i = 0; i < 4; ++i) check(bp.stvh[i], 0, 1, d.stvh[i]);
-    check(bp.spzt, 0, kMaxLockTime, d.spzt);
+    check(bp.spzt, kRuleDirectLockTime, d.spzt);
     check(bp.tv, 0, kMaxMs, d.tv);
     check(bp.tn, 0, kMaxMs, d.tn);
     check(bp.sverz, 0, kMaxMs, d.sverz);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/foundation/colour_index.h"
+#include "core/foundation/field_rules.h"
 #include "core/foundation/settings_record.h"
 
 namespace vt8 {
@@ -57,5 +58,8 @@ T_FarbIndex OverlayColour(T_FarbIndex pair, uint16_t elementColour);
 
 // The font size the view uses: the block's size when it lies in 8..16, else 10.
 int ViewFontSize(const T_FarbBlock& block);
+
+// The colour dialog's blank space between telegrams (leerzl), percent of a line.
+inline constexpr FieldRule kRuleLineGap{"sfLeerzl", EntryKind::Integer, 0, 65535, 5};
 
 }  // namespace vt8

@@ -4,6 +4,7 @@
 #include "core/foundation/conversions.h"
 #include "core/foundation/protocol_mode.h"
 #include "core/link/channel.h"
+#include "core/link/check_bits.h"
 
 namespace vt8 {
 
@@ -16,6 +17,18 @@ constexpr int32_t kBaudListLimit = 64;  // far more entries than any catalogue h
 
 bool Within(const std::optional<int32_t>& v, int32_t low, int32_t high) {
     return !v || (*v >= low && *v <= high);
+}
+
+constexpr int kPdmHamming = 2;  // element of a bp.pdm group
+
+// The Hamming index of bp.pdm for a distance of 2, 4 or 6; -1 for any other.
+int HammingIndexOf(int32_t hd) {
+    switch (hd) {
+        case 2: return kHammingHd2;
+        case 4: return kHammingHd4;
+        case 6: return kHammingHd6;
+        default: return -1;
+    }
 }
 
 const T_ComVar& OtherChannel(const Program& p, const T_ComVar& c) { return &c == &p.com1 ? p.com2 : p.com1; }
@@ -55,6 +68,7 @@ ChoiceError ApplyLineChoice(Program& p, T_ComVar& c, const LineChoice& choice) {
     if (!Within(choice.dataBits, 5, 8)) return ChoiceError::DataBits;
     if (!Within(choice.stopBits, 1, 2)) return ChoiceError::StopBits;
     if (!Within(choice.function, 0, 2)) return ChoiceError::Function;
+    if (choice.hd && HammingIndexOf(*choice.hd) < 0) return ChoiceError::Hd;
     T_StatNr stations = c.bp.st;
     if (choice.stations) {
         // The dialog's rule: every number above the global station and within the mask.
@@ -75,6 +89,11 @@ ChoiceError ApplyLineChoice(Program& p, T_ComVar& c, const LineChoice& choice) {
     if (choice.stopBits) bp.stop = static_cast<uint8_t>(*choice.stopBits);
     if (choice.function) bp.fkt = *choice.function;
     if (choice.stations) bp.st = stations;
+    // The channel's directions (in the interface modes E1, S1 and E2) all take them.
+    if (choice.hd)
+        for (auto& group : bp.pdm) group[kPdmHamming] = HammingIndexOf(*choice.hd);
+    if (choice.stationByte)
+        for (int32_t& v : bp.stvh) v = *choice.stationByte ? 1 : 0;
     InitChannel(p, c);
     return ChoiceError::None;
 }

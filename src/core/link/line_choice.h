@@ -21,6 +21,8 @@ struct LineChoice {
     std::optional<int32_t> stopBits;  // 1..2
     std::optional<int32_t> function;  // fkt: 0 off, 1 central station, 2 outstation
     std::optional<std::string> stations;  // station numbers as the dialog's field takes them
+    std::optional<int32_t> hd;            // Hamming distance 2, 4 or 6 of the check bits (modes 0, 1)
+    std::optional<bool> stationByte;      // telegrams carry the station byte
 };
 
 struct ModeChoice {
@@ -29,7 +31,9 @@ struct ModeChoice {
 };
 
 // What was refused; nothing is written then.
-enum class ChoiceError { None, Port, PortTaken, Baud, Parity, DataBits, StopBits, Function, Stations, Mode, Traffic };
+enum class ChoiceError {
+    None, Port, PortTaken, Baud, Parity, DataBits, StopBits, Function, Stations, Hd, Mode, Traffic
+};
 
 // The baud rate list entry `index` (catalogue texts 657 and following, their
 // count in text 656); 0 when the index names no entry.
@@ -40,8 +44,9 @@ std::vector<int32_t> BaudList(const TextList& txt);
 int32_t BaudIndex(const TextList& txt, int32_t baud);
 
 // Checks the whole choice, then writes it into the channel's T_BetriebsPar
-// (BaudI and baud together, the station list followed by the global station)
-// and initialises the channel. The other channel's port cannot be chosen.
+// (BaudI and baud together, the station list followed by the global station,
+// Hd and station byte for every direction of the channel) and initialises
+// the channel. The other channel's port cannot be chosen.
 ChoiceError ApplyLineChoice(Program& p, T_ComVar& c, const LineChoice& choice);
 
 // Checks, then writes protocol mode and traffic type into T_AllgPar and

@@ -63,7 +63,7 @@ void IdleStep(Program& p, T_ComVar& c) {
 
 void EngineStep(Program& p, T_ComVar& c) {
     T_SendVar& se = c.se;
-    if (!se.open) return;
+    if (!se.open || p.listenOnly) return;
     if (se.akt > 0 && !TickReached(p.av.Tick, se.u1)) return;
     // A nested step hands the guard back to the step it interrupted.
     const int32_t outer = se.akt;

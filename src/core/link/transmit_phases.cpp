@@ -87,8 +87,9 @@ void StartTransmission(Program& p, T_ComVar& c) {
     T_SendVar& se = c.se;
     const bool direct = !IsInterfaceMode(p.ap.prot);
     for (;;) {
-        // A port closed meanwhile (a short wait processes messages) gets nothing.
-        if (!se.open) return;
+        // A port closed meanwhile (a short wait processes messages) gets nothing,
+        // nor does a line that is only listened to.
+        if (!se.open || p.listenOnly) return;
         if (se.stat != kIdle && !TickReached(p.av.Tick, se.u1)) return;
         switch (se.stat) {
             case kIdle:

@@ -14,9 +14,13 @@ constexpr int kTxtStationType = 1032;
 constexpr int kTxtTypeWithoutBit3 = 1033;
 constexpr int kTxtTypeWithBit3 = 1034;
 
+constexpr FieldRule kRules[] = {kRuleStation,   kRuleReceiverBaud, kRuleSenderBaud,
+                               kRuleReceiverModulation, kRuleSenderModulation, kRuleTolerance,
+                               kRuleCommandTime, kRuleCycleTime, kRuleStatusByte};
+
 // Decimal fields are typed with one decimal: a hair of tolerance keeps 2.2
 // and 25.6 inside their ranges whatever the binary fraction does.
-bool InRange(double v, double low, double high) { return v >= low - 1e-9 && v <= high + 1e-9; }
+bool TenthsAllow(const FieldRule& rule, double v) { return v * 10 >= rule.low - 1e-6 && v * 10 <= rule.high + 1e-6; }
 
 // round(): halves go to the even neighbour.
 uint8_t RoundToByte(double v) { return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0)); }
@@ -24,6 +28,8 @@ uint8_t RoundToByte(double v) { return static_cast<uint8_t>(std::clamp(std::near
 uint8_t HammingBits(int32_t index) { return static_cast<uint8_t>((index + 1) & 3); }
 
 }  // namespace
+
+std::span<const FieldRule> StationParamRules() { return kRules; }
 
 StationParams StationParamsFromBlock(const T_AllgVar& av, const StationBlock& block) {
     StationParams v;
@@ -45,18 +51,18 @@ StationParams StationParamsFromBlock(const T_AllgVar& av, const StationBlock& bl
 
 std::vector<std::string> InvalidStationFields(const T_AllgVar& av, const StationParams& v) {
     std::vector<std::string> bad;
-    auto check = [&bad](bool ok, const char* name) {
-        if (!ok) bad.emplace_back(name);
+    auto check = [&bad](bool ok, const FieldRule& rule) {
+        if (!ok) bad.emplace_back(rule.name);
     };
-    check(v.station >= 1 && v.station <= 255, "sfStation");
-    check(v.eBaud >= 50 && v.eBaud <= 2400, "sfEBaud");
-    check(v.sBaud >= 50 && v.sBaud <= 2400, "sfSBaud");
-    check(InRange(v.eMv, 2.2, 3.0), "sfEMv");
-    check(InRange(v.sMv, 2.2, 3.0), "sfSMv");
-    check(v.tol >= 1 && v.tol <= 50, "sfTol");
-    check(InRange(v.kUeb, 0.1, 25.6), "sfKUeb");
-    check(InRange(v.zUeb, 0.1, 25.6), "sfZUeb");
-    check(ReadStatusByte(av, v.sByte).has_value(), "sfSByte");
+    check(RuleAllows(kRuleStation, v.station), kRuleStation);
+    check(RuleAllows(kRuleReceiverBaud, v.eBaud), kRuleReceiverBaud);
+    check(RuleAllows(kRuleSenderBaud, v.sBaud), kRuleSenderBaud);
+    check(TenthsAllow(kRuleReceiverModulation, v.eMv), kRuleReceiverModulation);
+    check(TenthsAllow(kRuleSenderModulation, v.sMv), kRuleSenderModulation);
+    check(RuleAllows(kRuleTolerance, v.tol), kRuleTolerance);
+    check(TenthsAllow(kRuleCommandTime, v.kUeb), kRuleCommandTime);
+    check(TenthsAllow(kRuleCycleTime, v.zUeb), kRuleCycleTime);
+    check(ReadStatusByte(av, v.sByte).has_value(), kRuleStatusByte);
     return bad;
 }
 
@@ -77,10 +83,9 @@ std::optional<StationBlock> StationBlockFromParams(const T_AllgVar& av, const St
 }
 
 std::optional<uint8_t> ReadStatusByte(const T_AllgVar& av, std::string_view text) {
-    if (text.empty() || text.size() > 8) return std::nullopt;
-    const BitsRead r = ReadBits(av.TxtList, text);
-    if (!r.ok) return std::nullopt;
-    return static_cast<uint8_t>(r.value);
+    const EntryCheck c = CheckEntry(av.TxtList, kRuleStatusByte, text);
+    if (!c.ok) return std::nullopt;
+    return static_cast<uint8_t>(c.value);
 }
 
 std::string StatusByteAfterExit(const T_AllgVar& av, const std::string& text) {

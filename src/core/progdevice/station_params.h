@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/foundation/catalogue.h"
+#include "core/foundation/field_rules.h"
 
 namespace vt8 {
 
@@ -33,6 +35,18 @@ struct StationParams {
     std::string sByte;   // sfSByte, binary digits
     StationBlock kept{}; // the block as read; bytes 10..15 go back unchanged
 };
+
+// What the dialog's fields take, in dialog order.
+inline constexpr FieldRule kRuleStation{"sfStation", EntryKind::Integer, 1, 255, 3};
+inline constexpr FieldRule kRuleReceiverBaud{"sfEBaud", EntryKind::Integer, 50, 2400, 4};
+inline constexpr FieldRule kRuleSenderBaud{"sfSBaud", EntryKind::Integer, 50, 2400, 4};
+inline constexpr FieldRule kRuleReceiverModulation{"sfEMv", EntryKind::Tenths, 22, 30, 3};
+inline constexpr FieldRule kRuleSenderModulation{"sfSMv", EntryKind::Tenths, 22, 30, 3};
+inline constexpr FieldRule kRuleTolerance{"sfTol", EntryKind::Integer, 1, 50, 2};
+inline constexpr FieldRule kRuleCommandTime{"sfKUeb", EntryKind::Tenths, 1, 256, 4};
+inline constexpr FieldRule kRuleCycleTime{"sfZUeb", EntryKind::Tenths, 1, 256, 4};
+inline constexpr FieldRule kRuleStatusByte{"sfSByte", EntryKind::Binary, 0, 255, 8};
+std::span<const FieldRule> StationParamRules();
 
 StationParams StationParamsFromBlock(const T_AllgVar& av, const StationBlock& block);
 

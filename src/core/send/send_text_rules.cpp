@@ -17,7 +17,6 @@ namespace vt8 {
 
 namespace {
 
-constexpr int kByteEntryStartText = 29;
 constexpr int kTypeNameText = 50;
 // Values of the information part that begin with one of these are bit patterns.
 constexpr std::string_view kInfoStartChars = "-+$$.I";
@@ -217,6 +216,39 @@ void ReadImpulsePayload(std::string_view text, const ImpulseInput& in, T_SeTe& t
     te.anz = anz;
 }
 
+std::string FreePayloadText(const PayloadTextContext& c, int type, const T_SeTe& te) {
+    switch (type) {
+        case kTypeBits: return BitPayloadText(te);
+        case kTypeBytes: return BytePayloadText(te);
+        default: return ImpulsePayloadText(c.texts, c.separators, te);
+    }
+}
+
+void ReadFreePayload(const PayloadTextContext& c, int type, std::string_view text, T_SeTe& te) {
+    switch (type) {
+        case kTypeBits: ReadBitPayload(text, te); break;
+        case kTypeBytes: ReadBytePayload(text, te); break;
+        default: ReadImpulsePayload(text, c.impulses, te); break;
+    }
+}
+
+std::string SwitchFreePayload(const PayloadTextContext& c, int from, std::string_view text, int to, T_SeTe& te) {
+    ReadFreePayload(c, from, text, te);
+    const bool fromImpulses = from >= kTypeImpulses;
+    const bool toImpulses = to >= kTypeImpulses;
+    if (!fromImpulses && toImpulses) return BuiltImpulseText(te, c.lockTime);
+    if (fromImpulses && !toImpulses) {
+        // The impulses entered as "0" and "1" are the bits; explicit durations are pauses.
+        std::string bits;
+        for (int i = 0; i < std::clamp(te.anz, 0, kImpulseValuesStored); ++i) {
+            const uint16_t v = ImpulseValue(te, i);
+            if (!(v & kImpulseExplicit)) bits += v & kImpulseOne ? '1' : '0';
+        }
+        ReadBitPayload(bits, te);
+    }
+    return FreePayloadText(c, to, te);
+}
+
 void TakePayloadFromFrame(const T_Telegramm& built, int ofs, T_SeTe& te) {
     const int lg = std::clamp<int>(built.lg, 0, static_cast<int>(sizeof built.b));
     int from = 0;
@@ -229,24 +261,6 @@ void TakePayloadFromFrame(const T_Telegramm& built, int ofs, T_SeTe& te) {
     const int n = std::min(lg - from, kPayloadBytes);
     std::memcpy(te.daten, built.b + from, static_cast<size_t>(n));
 }
-
-// ---- byte entry -----------------------------------------------------------------
-
-std::optional<int> ReadByteEntry(const TextList& texts, std::string_view text) {
-    const std::string_view s = Trim(text);
-    if (s.empty()) return 0;
-    const size_t pos = Txt(texts, kByteEntryStartText).find(s.front());
-    if ((pos != std::string::npos && pos + 1 >= 5) || s.size() == 8) {
-        const BitsRead bits = ReadBits(texts, s);
-        if (!bits.ok || bits.value > 255) return std::nullopt;
-        return static_cast<int>(bits.value);
-    }
-    const std::optional<int32_t> v = ParseInt(s);
-    if (!v || *v < 0 || *v > 255) return std::nullopt;
-    return *v;
-}
-
-std::string ByteEntryText(const T_AllgVar& av, int value) { return Bits(av, static_cast<uint32_t>(value), 8); }
 
 // ---- list table cells -------------------------------------------------------------
 

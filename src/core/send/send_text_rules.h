@@ -8,6 +8,7 @@
 
 #include "core/foundation/app_records.h"
 #include "core/foundation/catalogue.h"
+#include "core/foundation/field_rules.h"
 #include "core/foundation/text_format.h"
 #include "core/foundation/telegram_record.h"
 #include "core/send/send_records.h"
@@ -57,19 +58,30 @@ ImpulseInput ImpulseInputOf(const T_ComVar& channel1);
 // starting by the lock-time flank.
 void ReadImpulsePayload(std::string_view text, const ImpulseInput& in, T_SeTe& te);
 
+// What the text area of free types needs besides the definition: the
+// catalogue, the number separators of the language, channel 1's impulse
+// settings and its sender's lock time (bp.pdm[1][3]).
+struct PayloadTextContext {
+    const TextList& texts;
+    NumberSeparators separators;
+    ImpulseInput impulses;
+    int lockTime = 0;
+};
+// The text area of free type `type` (bits, bytes, impulses) for te's payload.
+std::string FreePayloadText(const PayloadTextContext& c, int type, const T_SeTe& te);
+// The text area of free type `type` read into te's payload.
+void ReadFreePayload(const PayloadTextContext& c, int type, std::string_view text, T_SeTe& te);
+// The text area switched from free type `from` to free type `to`: what was
+// typed is read as `from` and its payload shown as `to`, so that a switch
+// keeps the payload. Bits and bytes keep their bytes; bits or bytes become
+// one impulse per bit followed by the lock time, and an impulse sequence
+// becomes one bit per impulse entered as "0" or "1".
+std::string SwitchFreePayload(const PayloadTextContext& c, int from, std::string_view text, int to, T_SeTe& te);
+
 // The payload of a telegram the send engine built for the definition: the
 // frame's bits; in the interface modes (ofs > 4) only its data bits from
 // frame byte ofs on.
 void TakePayloadFromFrame(const T_Telegramm& built, int ofs, T_SeTe& te);
-
-// ---- byte entry (B1..B9 and the trigger byte) -------------------------------
-
-// Empty gives 0; a text beginning with a bit character (position 5 on of
-// catalogue text 29) or 8 characters long is a bit pattern (text 28);
-// anything else an integer 0..255. Blanks around the text are ignored.
-std::optional<int> ReadByteEntry(const TextList& texts, std::string_view text);
-// An accepted value is shown again as an 8-character bit pattern.
-std::string ByteEntryText(const T_AllgVar& av, int value);
 
 // ---- list table cells --------------------------------------------------------
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStatusBar>
 
+#include "ui/common/form_dialog.h"
 #include "ui/common/qt_text.h"
 
 namespace vt8::ui {
@@ -63,6 +63,6 @@ void FillCheckList(QListWidget* l, const TextList& t, int n) {
     SetHint(l, kGeneralHint);
 }
 
-void SetStatusText(QStatusBar* s, const TextList& t, int n) { s->showMessage(QTxt(t, n)); }
+void SetStatusText(HintBar* s, const TextList& t, int n) { s->showMessage(QTxt(t, n)); }
 
 }  // namespace vt8::ui

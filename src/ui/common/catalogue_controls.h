@@ -11,10 +11,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QStatusBar;
 class QWidget;
 
 namespace vt8::ui {
+
+class HintBar;
 
 constexpr int kGeneralHint = 502;
 
@@ -35,6 +36,6 @@ void SetEntryLabel(QLabel* label, QLineEdit* e, const TextList& t, int n);
 // Items from text n read as comma text; general hint.
 void FillCheckList(QListWidget* l, const TextList& t, int n);
 // The one-panel status bar's text.
-void SetStatusText(QStatusBar* s, const TextList& t, int n);
+void SetStatusText(HintBar* s, const TextList& t, int n);
 
 }  // namespace vt8::ui

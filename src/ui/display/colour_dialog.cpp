@@ -9,6 +9,7 @@
 #include <QStylePainter>
 
 #include "core/app/view_kind.h"
+#include "core/display/colour_table.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/general/dialog_buttons.h"
 #include "ui/common/qt_text.h"
@@ -124,8 +125,9 @@ ColourDialog::ColourDialog(QWidget* mainWindow, Program& p, T_FarbBlock& block)
     const int sizeItem = FontSizeItem(Txt(t, kTextSizes), block.groesse);
     size_->setCurrentIndex(sizeItem < size_->count() ? sizeItem : -1);
     auto* gapLabel = new QLabel;
-    gap_ = new RangeField(0, 65535, 5);
+    gap_ = new RangeField(kRuleLineGap);
     SetEntryLabel(gapLabel, gap_, t, kTextGap);
+    checkEntry(gap_, kRuleLineGap, p.av);
     gap_->setValue(block.leerzl);
     gap_->setMaximumWidth(gap_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 20);
     top->addWidget(sizeLabel);
@@ -182,7 +184,7 @@ ColourDialog::ColourDialog(QWidget* mainWindow, Program& p, T_FarbBlock& block)
 
 void ColourDialog::confirm() {
     int gap = 0;
-    if (!gap_->check(p_, gap)) return;
+    if (!entriesValid() || !gap_->value(gap)) return;
     block_.ilo = focusIndex();
     bool ok = false;
     const int size = size_->currentText().toInt(&ok);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/app/general_field_rules.h"
 #include "core/app/view_kind.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/general/dialog_buttons.h"
@@ -35,8 +36,6 @@ constexpr int kTextMaxLog = 200;
 constexpr int kTextDir = 568;
 constexpr int kTextCreateDir = 567;
 constexpr int kTextCannotCreate = 1491;
-constexpr int kMaxDigits = 11;
-constexpr int kMaxDirLength = 150;
 
 std::string WithDelimiter(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -65,6 +64,7 @@ GeneralParametersDialog::GeneralParametersDialog(QWidget* mainWindow, Program& p
     const auto addField = [&](int text, RangeField* field) {
         auto* label = new QLabel;
         SetEntryLabel(label, field, t, text);
+        checkEntry(field, field->rule(), p.av);
         grid->addWidget(label, row, 0);
         grid->addWidget(field, row++, 1);
         return field;
@@ -73,13 +73,14 @@ GeneralParametersDialog::GeneralParametersDialog(QWidget* mainWindow, Program& p
     vka_ = addList(kTextVka);
     daabg_ = addList(kTextDaAbg);
     ueb17_ = addList(kTextUeb17);
-    mw8_ = addField(kTextMw8, new RangeField(50, 255, kMaxDigits));
-    mw11_ = addField(kTextMw11, new RangeField(500, 2047, kMaxDigits));
-    maxLog_ = addField(kTextMaxLog, new RangeField(1, 2000, kMaxDigits, true));
+    mw8_ = addField(kTextMw8, new RangeField(kRuleFullScale8));
+    mw11_ = addField(kTextMw11, new RangeField(kRuleFullScale11));
+    maxLog_ = addField(kTextMaxLog, new RangeField(kRuleLogSize, true));
 
     auto* dirLabel = new QLabel;
     dir_ = new QLineEdit;
-    dir_->setMaxLength(kMaxDirLength);
+    dir_->setObjectName(Q(std::string(kRuleDataDirectory.name)));
+    dir_->setMaxLength(kRuleDataDirectory.chars);
     dir_->setMinimumWidth(dir_->fontMetrics().averageCharWidth() * 40);
     SetEntryLabel(dirLabel, dir_, t, kTextDir);
     auto* browseButton = new QPushButton(QStringLiteral("..."));
@@ -144,8 +145,10 @@ bool GeneralParametersDialog::checkDirectory(std::string& dir) {
 void GeneralParametersDialog::confirm() {
     int mw8 = 0, mw11 = 0, maxlog = 0;
     std::string dir;
-    if (!mw8_->check(p_, mw8) || !mw11_->check(p_, mw11) || !maxLog_->check(p_, maxlog) || !checkDirectory(dir))
-        return;
+    if (!entriesValid() || !checkDirectory(dir)) return;
+    mw8_->value(mw8);
+    mw11_->value(mw11);
+    maxLog_->value(maxlog);
     T_AllgPar& ap = edit_.ap;
     ap.ilo = focusIndex();
     ap.prot = prot_->currentIndex();

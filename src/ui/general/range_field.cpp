@@ -4,35 +4,20 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
-#include "core/foundation/text_format.h"
+#include "ui/common/qt_text.h"
 
 namespace vt8::ui {
 
-namespace {
-constexpr int kTextOutOfRange = 1490;
-}
-
-RangeField::RangeField(int lo, int hi, int maxDigits, bool arrowSteps) : lo_(lo), hi_(hi), arrowSteps_(arrowSteps) {
-    setMaxLength(maxDigits);
+RangeField::RangeField(const FieldRule& rule, bool arrowSteps) : rule_(rule), arrowSteps_(arrowSteps) {
+    setObjectName(Q(std::string(rule.name)));
+    setMaxLength(rule.chars);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
 }
 
 bool RangeField::value(int& v) const {
-    bool ok = false;
-    const qlonglong n = text().trimmed().toLongLong(&ok);
-    if (!ok || n < lo_ || n > hi_) return false;
-    v = static_cast<int>(n);
-    return true;
-}
-
-bool RangeField::check(Program& p, int& v) {
-    if (value(v)) return true;
-    if (p.host)
-        p.host->notice(FormatText(Txt(p.av.TxtList, kTextOutOfRange), {lo_, hi_}), NoticeSymbol::Error,
-                       NoticeButtons::Ok);
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
-    return false;
+    const EntryCheck c = CheckEntry(TextList{}, rule_, S(text()));
+    if (c.ok) v = c.value;
+    return c.ok;
 }
 
 void RangeField::keyPressEvent(QKeyEvent* e) {
@@ -43,7 +28,7 @@ void RangeField::keyPressEvent(QKeyEvent* e) {
     }
     bool ok = false;
     const qlonglong n = text().trimmed().toLongLong(&ok);
-    setValue(static_cast<int>(std::clamp<qlonglong>(ok ? n + step : lo_, lo_, hi_)));
+    setValue(static_cast<int>(std::clamp<qlonglong>(ok ? n + step : rule_.low, rule_.low, rule_.high)));
 }
 
 }  // namespace vt8::ui

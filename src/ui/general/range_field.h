@@ -1,32 +1,28 @@
 #pragma once
-// Integer entry fields with a range: digits only, and on OK a value outside
-// the range is refused with catalogue text 1490 and the field takes the
-// focus, so that the dialog stays open until every field is valid.
+// Integer entry fields whose range is an engine rule: digits only, and with
+// `arrowSteps` the up and down keys step the value within the range. The
+// dialog checks them by the rule (FormDialog::checkEntry).
 #include <QLineEdit>
 
-#include "core/app/program.h"
+#include "core/foundation/field_rules.h"
 
 namespace vt8::ui {
 
 class RangeField : public QLineEdit {
     Q_OBJECT
 public:
-    // `maxDigits` characters at most; with `arrowSteps` the up and down keys
-    // step the value within the range.
-    RangeField(int lo, int hi, int maxDigits, bool arrowSteps = false);
+    explicit RangeField(const FieldRule& rule, bool arrowSteps = false);
 
+    const FieldRule& rule() const { return rule_; }
     void setValue(int v) { setText(QString::number(v)); }
     // The value when it lies in the range.
     bool value(int& v) const;
-    // The value, or a notice and the focus here when it is outside the range.
-    bool check(Program& p, int& v);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    int lo_;
-    int hi_;
+    const FieldRule& rule_;
     bool arrowSteps_;
 };
 

@@ -4,17 +4,15 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/app/channel_parameters.h"
 #include "core/foundation/conversions.h"
-#include "core/foundation/text_format.h"
+#include "core/link/channel_field_rules.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
 #include "core/app/help_contexts.h"
@@ -32,8 +30,6 @@ constexpr int kStationText = 600;
 constexpr int kStationsPollingText = 603;
 constexpr int kCycleText = 619;
 constexpr int kCyclePollingText = 621;
-constexpr int kNotAllowedText = 1431;
-constexpr int32_t kMaxCycle = 1000000;
 constexpr int kTopBelowMainWindow = 50;
 }  // namespace
 
@@ -44,8 +40,8 @@ ChannelDialogBase::ChannelDialogBase(QWidget* mainWindow, const Program& p, int 
       t_(p.av.TxtList),
       channel_(channel),
       bp_(bp),
-      device_(std::move(device)),
-      mainWindow_(mainWindow) {
+      device_(std::move(device)) {
+    setPlacement(Placement::Beside, kTopBelowMainWindow);
     setWindowTitle(QTxt(t_, kCaptionChannel1 + (channel == 2 ? 1 : 0)));
     pages_ = new QTabWidget;
     body()->addWidget(pages_);
@@ -75,9 +71,10 @@ void ChannelDialogBase::addEmulatorRows(QGridLayout* grid) {
     fkt_ = AddComboRow(grid, t_, kFunctionText);
     SelectIndex(fkt_, bp_.fkt);
     station_ = AddEntryRow(grid, t_, polling ? kStationsPollingText : kStationText);
+    checkEntry(station_, kRuleStations, p_.av);
     station_->setText(Q(StationListText(bp_.st)).trimmed());
     cycle_ = AddEntryRow(grid, t_, polling ? kCyclePollingText : kCycleText);
-    addRanged(cycle_, 0, kMaxCycle, polling ? bp_.zykchk : bp_.zykpt);
+    addChecked(cycle_, kRuleCycle, polling ? bp_.zykchk : bp_.zykpt);
     auto* label = new QLabel;
     list_ = new QComboBox;
     SetLabelText(label, t_, kSendListChoiceLabel);
@@ -91,16 +88,13 @@ void ChannelDialogBase::addEmulatorRows(QGridLayout* grid) {
     grid->addWidget(list_, row, 1);
 }
 
-void ChannelDialogBase::addRanged(QLineEdit* e, int32_t low, int32_t high, int32_t value) {
-    e->setText(QString::number(value));
-    ranged_.push_back({e, low, high});
+void ChannelDialogBase::addChecked(QLineEdit* e, const FieldRule& rule, int32_t value) {
+    checkEntry(e, rule, p_.av);
+    e->setText(Q(RuleText(p_.av, rule, value)));
 }
 
-int32_t ChannelDialogBase::rangedValue(const QLineEdit* e) const {
-    int32_t v = 0;
-    for (const RangedField& f : ranged_)
-        if (f.edit == e) ReadRanged(f, v);
-    return v;
+int32_t ChannelDialogBase::checkedValue(const QLineEdit* e, const FieldRule& rule) const {
+    return CheckEntry(p_.av, rule, S(e->text())).value;
 }
 
 void ChannelDialogBase::finish(int32_t page, int32_t focus) {
@@ -122,61 +116,29 @@ void ChannelDialogBase::finish(int32_t page, int32_t focus) {
     body()->addLayout(row);
     connect(ok_, &QPushButton::clicked, this, &ChannelDialogBase::accept);
     connect(cancel_, &QPushButton::clicked, this, &ChannelDialogBase::reject);
-    // A list's drop-down is made on first use; made now, the controls'
-    // indices (the remembered focus) are the same at every opening.
-    for (QComboBox* box : findChildren<QComboBox*>()) box->view();
     watchControls();
     if (page >= 0 && page < pages_->count()) pages_->setCurrentIndex(page);
     restoreFocus(focus);
 }
 
-bool ChannelDialogBase::valid() {
-    QLineEdit* bad = nullptr;
-    for (const RangedField& f : ranged_) {
-        int32_t v = 0;
-        const bool ok = ReadRanged(f, v);
-        MarkInvalid(f.edit, !ok);
-        if (!ok && !bad) bad = f.edit;
-    }
-    if (station_) {
-        const bool ok = ParseStationList(p_.av, S(station_->text()), stations_);
-        MarkInvalid(station_, !ok);
-        if (!ok && !bad) bad = station_;
-    }
-    if (!bad) return true;
-    for (int i = 0; i < pages_->count(); ++i)
-        if (pages_->widget(i)->isAncestorOf(bad)) pages_->setCurrentIndex(i);
-    bad->setFocus(Qt::OtherFocusReason);
-    bad->selectAll();
-    hintBar()->showMessage(Q(FormatText(Txt(t_, kNotAllowedText), {Txt(t_, HintOf(bad))})));
-    return false;
-}
-
 void ChannelDialogBase::storeEmulatorRows() {
     // Outstations may carry function numbers above the list's last item.
     if (fkt_->currentIndex() != std::min<int32_t>(bp_.fkt, fkt_->count() - 1)) bp_.fkt = fkt_->currentIndex();
-    bp_.st = stations_;
+    ParseStationList(p_.av, S(station_->text()), bp_.st);
     if (p_.ap.vka != 0)
-        bp_.zykchk = rangedValue(cycle_);
+        bp_.zykchk = checkedValue(cycle_, kRuleCycle);
     else
-        bp_.zykpt = rangedValue(cycle_);
+        bp_.zykpt = checkedValue(cycle_, kRuleCycle);
     bp_.listnr = list_->currentIndex();
 }
 
 void ChannelDialogBase::accept() {
     if (portBox_) CommitPortBox(portBox_, t_, device_);
-    if (!valid()) return;
+    if (!entriesValid()) return;
     if (portBox_) bp_.cnr = PortOfBox(portBox_);
     storeEmulatorRows();
     store();
     FormDialog::accept();
-}
-
-void ChannelDialogBase::showEvent(QShowEvent* event) {
-    FormDialog::showEvent(event);
-    if (placed_ || !mainWindow_) return;
-    placed_ = true;
-    move(x(), mainWindow_->frameGeometry().top() + kTopBelowMainWindow);
 }
 
 }  // namespace vt8::ui

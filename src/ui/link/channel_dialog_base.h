@@ -3,8 +3,6 @@
 // the emulator rows (function, stations, cycle, list), the port box, the
 // buttons, and OK that closes only when every entry is valid. Each dialog
 // works on a copy of the channel's parameters; result() is that copy.
-#include <vector>
-
 #include "core/app/program.h"
 #include "ui/common/form_dialog.h"
 #include "ui/link/channel_form_parts.h"
@@ -38,15 +36,15 @@ protected:
     void addPortRow(QGridLayout* grid, int n);
     // Function, station numbers, cycle time, list choice.
     void addEmulatorRows(QGridLayout* grid);
-    void addRanged(QLineEdit* e, int32_t low, int32_t high, int32_t value);
+    // A field checked by `rule`, showing `value`.
+    void addChecked(QLineEdit* e, const FieldRule& rule, int32_t value);
     // Buttons, watched controls, page and focus as stored.
     void finish(int32_t page, int32_t focus);
     // The fields into the copy once all are valid.
     virtual void store() = 0;
     void storeEmulatorRows();
-    int32_t rangedValue(const QLineEdit* e) const;
-
-    void showEvent(QShowEvent* event) override;
+    // The value of a checked field (valid once accept() has checked it).
+    int32_t checkedValue(const QLineEdit* e, const FieldRule& rule) const;
 
     const Program& p_;
     const TextList& t_;
@@ -55,8 +53,6 @@ protected:
     PortDevice device_;
 
 private:
-    bool valid();
-    QWidget* mainWindow_;
     QTabWidget* pages_;
     QComboBox* portBox_ = nullptr;
     QComboBox* fkt_ = nullptr;
@@ -65,9 +61,6 @@ private:
     QComboBox* list_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    std::vector<RangedField> ranged_;
-    T_StatNr stations_{};
-    bool placed_ = false;
 };
 
 }  // namespace vt8::ui

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <algorithm>
 
 #include "core/app/channel_parameters.h"
@@ -19,7 +18,6 @@ namespace {
 constexpr int kNoPortText = 1206;
 constexpr int kPortItemText = 1207;
 constexpr int kPortDeviceText = 1430;
-constexpr const char* kInvalidProperty = "vt8invalid";
 }  // namespace
 
 QComboBox* AddComboRow(QGridLayout* grid, const TextList& t, int n) {
@@ -40,28 +38,6 @@ QLineEdit* AddEntryRow(QGridLayout* grid, const TextList& t, int n) {
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
-}
-
-bool ReadRanged(const RangedField& f, int32_t& value) {
-    const auto v = NumberInRange(S(f.edit->text()), f.low, f.high);
-    if (!v) return false;
-    value = *v;
-    return true;
-}
-
-void MarkInvalid(QLineEdit* e, bool invalid) {
-    if (e->property(kInvalidProperty).toBool() == invalid) return;
-    e->setProperty(kInvalidProperty, invalid);
-    if (!invalid) {
-        e->setPalette(QPalette());
-        return;
-    }
-    // A red tint that stays readable on light and dark bases.
-    QPalette pal = e->palette();
-    const QColor base = pal.color(QPalette::Base);
-    const QColor tint = base.lightness() > 128 ? QColor(255, 190, 190) : QColor(120, 40, 40);
-    pal.setColor(QPalette::Base, tint);
-    e->setPalette(pal);
 }
 
 QString PortItemText(const TextList& t, int32_t port, const PortDevice& device) {

@@ -1,7 +1,6 @@
 #pragma once
 // What the two channel parameter dialogs share: labelled rows from the
-// catalogue, integer fields with their range, the error colouring of a bad
-// entry, and the port box (ports with their devices, a number typed in).
+// catalogue and the port box (ports with their devices, a number typed in).
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -25,17 +24,6 @@ using PortDevice = std::function<std::string(int32_t port)>;
 QComboBox* AddComboRow(QGridLayout* grid, const TextList& t, int n);
 // An entry field with its label (text n, hint n + 1).
 QLineEdit* AddEntryRow(QGridLayout* grid, const TextList& t, int n);
-
-// An integer entry field and the range it must hold.
-struct RangedField {
-    QLineEdit* edit = nullptr;
-    int32_t low = 0;
-    int32_t high = 0;
-};
-// The field's value when it is an integer within its range.
-bool ReadRanged(const RangedField& f, int32_t& value);
-// The entry-field error colouring on or off.
-void MarkInvalid(QLineEdit* e, bool invalid);
 
 // The port box: "no port" (text 1206), then text 1207 + number for each
 // port, followed by its device when it has one; the current port selected

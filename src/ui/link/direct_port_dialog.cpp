@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/app/stored_parameters.h"
+#include "core/link/channel_field_rules.h"
 #include "core/link/line_choice.h"
 #include "ui/common/catalogue_controls.h"
 
@@ -27,7 +28,6 @@ constexpr int kParityText = 891;
 constexpr int kDataText = 899;
 constexpr int kStopText = 906;
 constexpr int kLockTimeText = 626;
-constexpr int32_t kMaxLockTime = 10000;
 // The modem lines reported, in the order of the list's items (DCD, DSR, CTS).
 constexpr uint8_t kChangeBits[] = {0x80, 0x40, 0x20};
 
@@ -72,7 +72,7 @@ DirectPortDialog::DirectPortDialog(QWidget* mainWindow, const Program& p, int ch
     data_->setEnabled(lineBitsSelectable);
     stop_->setEnabled(lineBitsSelectable);
     lockTime_ = AddEntryRow(l, t_, kLockTimeText);
-    addRanged(lockTime_, 0, kMaxLockTime, bp_.spzt);
+    addChecked(lockTime_, kRuleDirectLockTime, bp_.spzt);
     l->setRowStretch(l->rowCount(), 1);
     // The RTS function and the lead and lag times are not offered: they
     // pass through unchanged.
@@ -93,7 +93,7 @@ void DirectPortDialog::store() {
     bp_.pari = static_cast<uint8_t>(parity_->currentIndex());
     bp_.data = static_cast<uint8_t>(data_->currentIndex() + 5);
     bp_.stop = static_cast<uint8_t>(stop_->currentIndex() + 1);
-    bp_.spzt = rangedValue(lockTime_);
+    bp_.spzt = checkedValue(lockTime_, kRuleDirectLockTime);
     bp_.ilo = focusIndex();
     bp_.pgi = pages()->currentIndex();
 }

@@ -7,6 +7,7 @@
 
 #include "core/app/channel_parameters.h"
 #include "core/foundation/conversions.h"
+#include "core/link/channel_field_rules.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/common/qt_text.h"
 
@@ -49,8 +50,8 @@ InterfacePortDialog::InterfacePortDialog(QWidget* mainWindow, const Program& p, 
     }
     int row = 1;
     // One row of three entry fields (or two, for the receivers only).
-    auto entryRow = [&](int n, QLineEdit* ColumnControls::*field, PdmField element, int32_t low, int32_t high,
-                        bool withSender) {
+    auto entryRow = [&](int n, QLineEdit* ColumnControls::*field, PdmField element, const FieldRule (&rules)[3]) {
+        const bool withSender = !rules[kSender].name.empty();
         auto* label = new QLabel;
         g->addWidget(label, row, 0);
         SetLabelText(label, t_, n);
@@ -58,7 +59,7 @@ InterfacePortDialog::InterfacePortDialog(QWidget* mainWindow, const Program& p, 
             auto* e = new QLineEdit;
             SetEntryLabel(nullptr, e, t_, n);
             if (!label->buddy()) label->setBuddy(e);
-            addRanged(e, low, high, bp_.pdm[kGroupOf[c]][element]);
+            addChecked(e, rules[c], bp_.pdm[kGroupOf[c]][element]);
             cols_[c].*field = e;
             g->addWidget(e, row, c + 1);
         }
@@ -77,14 +78,14 @@ InterfacePortDialog::InterfacePortDialog(QWidget* mainWindow, const Program& p, 
         ++row;
     };
     auto pdmValue = [this](PdmField e) { return [this, e](int c) { return bp_.pdm[kGroupOf[c]][e]; }; };
-    entryRow(kBaudText, &ColumnControls::baud, kBaud, 25, 2400, true);
+    entryRow(kBaudText, &ColumnControls::baud, kBaud, kRulePdmBaud);
     comboRow(kModulationText, &ColumnControls::modulation, pdmValue(kModulation));
     comboRow(kHammingText, &ColumnControls::hamming, pdmValue(kHamming));
     comboRow(kStationByteText, &ColumnControls::stationByte, [this](int c) { return bp_.stvh[kStationByteOf[c]]; });
-    entryRow(kLockTimeText, &ColumnControls::lockTime, kLockTime, 1, 100000, true);
+    entryRow(kLockTimeText, &ColumnControls::lockTime, kLockTime, kRulePdmLockTime);
     comboRow(kFlankText, &ColumnControls::flank, pdmValue(kFlank));
-    entryRow(kToleranceText, &ColumnControls::tolerance, kTolerance, 0, 50, false);
-    entryRow(kDfText, &ColumnControls::df, kDf, 0, 50, false);
+    entryRow(kToleranceText, &ColumnControls::tolerance, kTolerance, kRulePdmTolerance);
+    entryRow(kDfText, &ColumnControls::df, kDf, kRulePdmDf);
     g->setRowStretch(row, 1);
 
     // Connected only now: opening the dialog keeps the stored lock times.
@@ -106,13 +107,13 @@ void InterfacePortDialog::store() {
     for (int c = 0; c < 3; ++c) {
         const ColumnControls& k = cols_[c];
         int32_t* pdm = bp_.pdm[kGroupOf[c]];
-        pdm[kBaud] = rangedValue(k.baud);
+        pdm[kBaud] = checkedValue(k.baud, kRulePdmBaud[c]);
         pdm[kModulation] = k.modulation->currentIndex();
         pdm[kHamming] = k.hamming->currentIndex();
-        pdm[kLockTime] = rangedValue(k.lockTime);
+        pdm[kLockTime] = checkedValue(k.lockTime, kRulePdmLockTime[c]);
         pdm[kFlank] = k.flank->currentIndex();
-        if (k.tolerance) pdm[kTolerance] = rangedValue(k.tolerance);
-        if (k.df) pdm[kDf] = rangedValue(k.df);
+        if (k.tolerance) pdm[kTolerance] = checkedValue(k.tolerance, kRulePdmTolerance[c]);
+        if (k.df) pdm[kDf] = checkedValue(k.df, kRulePdmDf[c]);
         bp_.stvh[kStationByteOf[c]] = k.stationByte->currentIndex();
     }
     bp_.pdmilo = focusIndex();

@@ -226,7 +226,7 @@ void ProgDeviceWindow::showProgress() {
 void ProgDeviceWindow::askStationParams() {
     StationBlock block{};
     std::copy_n(d_.image.data.begin(), block.size(), block.begin());
-    paramsDialog_ = new StationParamsDialog(this, p_.av, block);
+    paramsDialog_ = new StationParamsDialog(this, p_.av, block, parentWidget());
     paramsDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(paramsDialog_, &QDialog::finished, this, [this](int) {
         const std::optional<StationBlock> result = paramsDialog_->result();

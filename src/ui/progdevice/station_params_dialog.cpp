@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
+#include <cmath>
 
 #include "core/foundation/app_records.h"
 #include "core/foundation/conversions.h"
@@ -36,35 +36,22 @@ constexpr int kTxtSave = 1058;
 constexpr int kTxtCancel = 677;
 constexpr int kTxtHelp = 678;
 
-QString OneDecimal(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return QString::fromLatin1(buf);
-}
-
+constexpr int kTopBelowMainWindow = 54;
 // What no field can hold: out of every range.
 constexpr int32_t kNoNumber = -1;
 
-int32_t IntOf(const QLineEdit* e) { return ParseInt(S(e->text().trimmed())).value_or(kNoNumber); }
-
-double DecimalOf(const QLineEdit* e) {
-    QString t = e->text().trimmed();
-    t.replace(',', '.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : kNoNumber;
-}
-
 }  // namespace
 
-StationParamsDialog::StationParamsDialog(QWidget* mainWindow, const T_AllgVar& av, const StationBlock& block)
-    : FormDialog(mainWindow, av.TxtList), av_(av), start_(StationParamsFromBlock(av, block)) {
+StationParamsDialog::StationParamsDialog(QWidget* parent, const T_AllgVar& av, const StationBlock& block,
+                                         QWidget* placeBy)
+    : FormDialog(parent, av.TxtList), av_(av), start_(StationParamsFromBlock(av, block)) {
     const TextList& t = av.TxtList;
     setWindowTitle(QTxt(t, kTxtCaption));
     auto* grid = new QGridLayout;
     body()->addLayout(grid);
 
-    QLineEdit* station = addField(grid, 0, 1, "sfStation", kTxtStation);
+    setPlacement(Placement::Centred, kTopBelowMainWindow, placeBy);
+    addField(grid, 0, 1, kRuleStation, kTxtStation);
     type_ = new QLabel(Q(StationTypeText(t, block[9])));
     grid->addWidget(type_, 0, 2);
     auto* receiver = new QLabel(QTxt(t, kTxtReceiver));
@@ -73,27 +60,30 @@ StationParamsDialog::StationParamsDialog(QWidget* mainWindow, const T_AllgVar& a
     sender->setObjectName("lblSend");
     grid->addWidget(receiver, 1, 1);
     grid->addWidget(sender, 1, 2);
-    addField(grid, 2, 1, "sfEBaud", kTxtBaud);
-    addField(grid, 2, 2, "sfSBaud", kTxtBaud);
-    addField(grid, 3, 1, "sfEMv", kTxtModulation);
-    addField(grid, 3, 2, "sfSMv", kTxtModulation);
+    addField(grid, 2, 1, kRuleReceiverBaud, kTxtBaud);
+    addField(grid, 2, 2, kRuleSenderBaud, kTxtBaud);
+    addField(grid, 3, 1, kRuleReceiverModulation, kTxtModulation);
+    addField(grid, 3, 2, kRuleSenderModulation, kTxtModulation);
     addList(grid, 4, 1, "cbEHamm", kTxtHamming);
     addList(grid, 4, 2, "cbSHamm", kTxtHamming);
-    addField(grid, 5, 1, "sfTol", kTxtTolerance);
+    addField(grid, 5, 1, kRuleTolerance, kTxtTolerance);
     addList(grid, 6, 1, "cbDf", kTxtDf);
-    addField(grid, 7, 1, "sfKUeb", kTxtCommandTime);
-    addField(grid, 8, 1, "sfZUeb", kTxtCycleTime);
-    QLineEdit* sByte = addField(grid, 9, 1, "sfSByte", kTxtStatusByte);
-    sByte->setMaxLength(8);
+    addField(grid, 7, 1, kRuleCommandTime, kTxtCommandTime);
+    addField(grid, 8, 1, kRuleCycleTime, kTxtCycleTime);
+    QLineEdit* sByte = addField(grid, 9, 1, kRuleStatusByte, kTxtStatusByte);
 
-    station->setText(QString::number(start_.station));
-    field("sfEBaud")->setText(QString::number(start_.eBaud));
-    field("sfSBaud")->setText(QString::number(start_.sBaud));
-    field("sfEMv")->setText(OneDecimal(start_.eMv));
-    field("sfSMv")->setText(OneDecimal(start_.sMv));
-    field("sfTol")->setText(QString::number(start_.tol));
-    field("sfKUeb")->setText(OneDecimal(start_.kUeb));
-    field("sfZUeb")->setText(OneDecimal(start_.zUeb));
+    const auto show = [this](const FieldRule& rule, int32_t value) {
+        field(std::string(rule.name).c_str())->setText(Q(RuleText(av_, rule, value)));
+    };
+    const auto tenths = [](double v) { return static_cast<int32_t>(std::lround(v * 10)); };
+    show(kRuleStation, start_.station);
+    show(kRuleReceiverBaud, start_.eBaud);
+    show(kRuleSenderBaud, start_.sBaud);
+    show(kRuleReceiverModulation, tenths(start_.eMv));
+    show(kRuleSenderModulation, tenths(start_.sMv));
+    show(kRuleTolerance, start_.tol);
+    show(kRuleCommandTime, tenths(start_.kUeb));
+    show(kRuleCycleTime, tenths(start_.zUeb));
     sByte->setText(Q(start_.sByte));
     list("cbEHamm")->setCurrentIndex(start_.eHamm);
     list("cbSHamm")->setCurrentIndex(start_.sHamm);
@@ -121,9 +111,9 @@ StationParamsDialog::StationParamsDialog(QWidget* mainWindow, const T_AllgVar& a
     watchControls();
 }
 
-QLineEdit* StationParamsDialog::addField(QGridLayout* grid, int row, int column, const char* name, int text) {
+QLineEdit* StationParamsDialog::addField(QGridLayout* grid, int row, int column, const FieldRule& rule, int text) {
     auto* e = new QLineEdit;
-    e->setObjectName(name);
+    checkEntry(e, rule, av_);
     if (column == 1) {
         auto* label = new QLabel;
         SetEntryLabel(label, e, av_.TxtList, text);
@@ -151,15 +141,21 @@ QLineEdit* StationParamsDialog::field(const char* name) const { return findChild
 QComboBox* StationParamsDialog::list(const char* name) const { return findChild<QComboBox*>(name); }
 
 StationParams StationParamsDialog::values() const {
+    // A field that is no valid entry gets a value outside every range.
+    const auto number = [this](const FieldRule& rule) -> int32_t {
+        const EntryCheck c = CheckEntry(av_, rule, S(field(std::string(rule.name).c_str())->text()));
+        return c.ok ? c.value : kNoNumber;
+    };
+    const auto decimal = [&number](const FieldRule& rule) { return number(rule) / 10.0; };
     StationParams v = start_;
-    v.station = IntOf(field("sfStation"));
-    v.eBaud = IntOf(field("sfEBaud"));
-    v.sBaud = IntOf(field("sfSBaud"));
-    v.eMv = DecimalOf(field("sfEMv"));
-    v.sMv = DecimalOf(field("sfSMv"));
-    v.tol = IntOf(field("sfTol"));
-    v.kUeb = DecimalOf(field("sfKUeb"));
-    v.zUeb = DecimalOf(field("sfZUeb"));
+    v.station = number(kRuleStation);
+    v.eBaud = number(kRuleReceiverBaud);
+    v.sBaud = number(kRuleSenderBaud);
+    v.eMv = decimal(kRuleReceiverModulation);
+    v.sMv = decimal(kRuleSenderModulation);
+    v.tol = number(kRuleTolerance);
+    v.kUeb = decimal(kRuleCommandTime);
+    v.zUeb = decimal(kRuleCycleTime);
     v.sByte = S(field("sfSByte")->text().trimmed());
     v.eHamm = list("cbEHamm")->currentIndex();
     v.sHamm = list("cbSHamm")->currentIndex();
@@ -175,24 +171,10 @@ void StationParamsDialog::statusByteLeft() {
 
 void StationParamsDialog::tryAccept() {
     statusByteLeft();
-    const StationParams v = values();
-    const std::vector<std::string> bad = InvalidStationFields(av_, v);
-    if (!bad.empty()) {
-        // The first field that is wrong takes the focus; the dialog stays.
-        if (QLineEdit* e = field(bad.front().c_str())) {
-            e->setFocus();
-            e->selectAll();
-        }
-        return;
-    }
-    result_ = StationBlockFromParams(av_, v);
-    accept();
-}
-
-std::optional<StationBlock> EditStationParams(QWidget* parent, const T_AllgVar& av, const StationBlock& block) {
-    StationParamsDialog d(parent, av, block);
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
-    return d.result();
+    // The first field that is wrong takes the focus and says why; the dialog stays.
+    if (!entriesValid()) return;
+    result_ = StationBlockFromParams(av_, values());
+    if (result_) accept();
 }
 
 }  // namespace vt8::ui

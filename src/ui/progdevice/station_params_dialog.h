@@ -22,7 +22,8 @@ namespace vt8::ui {
 
 class StationParamsDialog : public FormDialog {
 public:
-    StationParamsDialog(QWidget* mainWindow, const T_AllgVar& av, const StationBlock& block);
+    // Opens centred on `placeBy` (the main window; the parent when null).
+    StationParamsDialog(QWidget* parent, const T_AllgVar& av, const StationBlock& block, QWidget* placeBy = nullptr);
 
     // The block rebuilt from the fields once the dialog ended with OK.
     const std::optional<StationBlock>& result() const { return result_; }
@@ -35,7 +36,7 @@ public:
 private:
     void tryAccept();
     void statusByteLeft();
-    QLineEdit* addField(QGridLayout* grid, int row, int column, const char* name, int text);
+    QLineEdit* addField(QGridLayout* grid, int row, int column, const FieldRule& rule, int text);
     QComboBox* addList(QGridLayout* grid, int row, int column, const char* name, int text);
 
     const T_AllgVar& av_;
@@ -43,8 +44,5 @@ private:
     std::optional<StationBlock> result_;
     QLabel* type_ = nullptr;
 };
-
-// Shows the dialog modally on a copy of the block; the edited block on OK.
-std::optional<StationBlock> EditStationParams(QWidget* parent, const T_AllgVar& av, const StationBlock& block);
 
 }  // namespace vt8::ui

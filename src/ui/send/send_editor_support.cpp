@@ -1,17 +1,12 @@
 #include "ui/send/send_editor_support.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QIntValidator>
-#include <QScreen>
 #include <QStringList>
-#include <QWidget>
 #include <algorithm>
 
 #include "core/foundation/shared_routines.h"
 #include "core/foundation/text_encoding.h"
 #include "core/app/send_editing.h"
-#include "core/send/send_text_rules.h"
 #include "ui/common/file_filter.h"
 #include "ui/common/qt_text.h"
 
@@ -21,54 +16,8 @@ namespace {
 
 constexpr int kTextFileFilter = 1379;
 constexpr int kTextExtension = 1367;
-constexpr int kEditorDrop = 50;
 
 }  // namespace
-
-QLineEdit* IntField(int digits, int lo, int hi) {
-    auto* e = new QLineEdit;
-    e->setMaxLength(digits);
-    e->setValidator(new QIntValidator(lo, hi, e));
-    e->setProperty("lo", lo);
-    e->setProperty("hi", hi);
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(std::max(digits, 3) + 2, QChar('0'))) + 12);
-    return e;
-}
-
-std::optional<int> IntValue(const QLineEdit* e) {
-    bool ok = false;
-    const int v = e->text().trimmed().toInt(&ok);
-    if (!ok || v < e->property("lo").toInt() || v > e->property("hi").toInt()) return std::nullopt;
-    return v;
-}
-
-void SetIntValue(QLineEdit* e, int value) { e->setText(QString::number(value)); }
-
-QLineEdit* ByteField(const Program& p) {
-    auto* e = new QLineEdit;
-    e->setMaxLength(8);
-    e->setProperty("byteField", true);
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(11, QChar('0'))) + 12);
-    QObject::connect(e, &QLineEdit::editingFinished, e, [&p, e] {
-        if (const std::optional<int> v = ByteValue(p, e)) SetByteValue(p, e, *v);
-    });
-    return e;
-}
-
-std::optional<int> ByteValue(const Program& p, const QLineEdit* e) {
-    return ReadByteEntry(p.av.TxtList, S(e->text()));
-}
-
-void SetByteValue(const Program& p, QLineEdit* e, int value) { e->setText(Q(ByteEntryText(p.av, value))); }
-
-QLineEdit* FirstInvalidField(const Program& p, const QList<QLineEdit*>& fields) {
-    for (QLineEdit* e : fields) {
-        if (!e->isEnabled()) continue;
-        const bool ok = e->property("byteField").toBool() ? ByteValue(p, e).has_value() : IntValue(e).has_value();
-        if (!ok) return e;
-    }
-    return nullptr;
-}
 
 QString FileDialogFilter(const TextList& texts) { return QtFileFilter(Txt(texts, kTextFileFilter)); }
 
@@ -100,15 +49,6 @@ void EditorOpened(Program& p, int which) {
 void EditorClosed(Program& p) {
     p.av.ParaSeTeLi = 0;
     if (p.window.viewState) p.window.viewState();
-}
-
-void PlaceEditor(QWidget* editor, const QWidget* mainWindow) {
-    if (!mainWindow) return;
-    const QRect frame = mainWindow->frameGeometry();
-    const QScreen* screen = mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->availableGeometry().right() + 1 : frame.right() + 1;
-    const int left = std::min(frame.left() + frame.width(), screenWidth - editor->frameGeometry().width());
-    editor->move(left, frame.top() + kEditorDrop);
 }
 
 }  // namespace vt8::ui

@@ -5,20 +5,16 @@
 // along while the list is sent.
 #include <QPoint>
 
-#include "core/app/program.h"
-#include "ui/common/form_dialog.h"
+#include "ui/send/send_editor_base.h"
 
-class QComboBox;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 
 namespace vt8::ui {
 
 class SendListModel;
 class SendListTable;
 
-class SendListEditor : public FormDialog {
+class SendListEditor : public SendEditorBase {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 320;
@@ -30,13 +26,10 @@ public:
     SendListEditor(QWidget* mainWindow, Program& p, int slot);
     ~SendListEditor() override;
 
-    int slot() const { return slot_; }
     const T_SeLi& work() const { return work_; }
     SendListTable* table() const { return table_; }
 
-    void sendNow();
-    bool storeAndClose();
-    void escape();
+    void sendNow() override;
     // Rows through the system clipboard; paste inserts at the active row.
     void copyRows();
     void cutRows();
@@ -46,54 +39,34 @@ public:
     // Where the type picker opens: left of the type column, 10 below the top.
     QPoint typePickerPlace() const;
     void pickType();
-    bool loadFile(const QString& file);
-    bool saveFile(const QString& file);
+    bool loadFile(const QString& file) override;
+    bool saveFile(const QString& file) override;
+
+    QSize sizeHint() const override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void store() override;
+    bool changed() override;
+    bool valid() override;
     void showEvent(QShowEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
-    // The editor is gone for the program: once, on closing or destruction.
-    void finish();
-    // Esc and the close button: true when nothing changed or the user lets the changes go.
-    bool mayClose();
-    void showHeader();
-    void storeHeader();
-    bool validateAll();
-    void store();
+    void showListHeader();
+    void storeListHeader();
     void setActiveCell(int row, int column);
     void showCellHint();
     // The first contiguous run of selected rows (1-based); false when none.
     bool selectedRun(int& first, int& last) const;
 
-    Program& p_;
-    int slot_;
     T_SeLi work_;
-    bool shown_ = false;
-    bool closing_ = false;
-    bool finished_ = false;
+    bool firstShow_ = true;
 
-    QLineEdit* sfBez_;
-    QComboBox* cbAnst_;
-    QLineEdit* sfMin_;
-    QLineEdit* sfAnstTNr_;
-    QComboBox* cbAnstDa_;
-    QLineEdit* sfAnstByte_;
-    QLineEdit* sfAnzT_;
-    QLineEdit* sfSend_;
     QLineEdit* sfAnzO_;
-    QLineEdit* sfWZt_;
-    QComboBox* cbStNr_;
     SendListModel* model_;
     SendListTable* table_;
-    QPushButton* btnOK_;
     QMenu* editMenu_;
-    QMenu* fileMenu_;
 };
 
 }  // namespace vt8::ui

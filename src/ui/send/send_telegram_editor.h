@@ -5,89 +5,58 @@
 // and Esc drop the changes (Esc asks first when there are any).
 #include <QList>
 
-#include "core/app/program.h"
-#include "ui/common/form_dialog.h"
+#include "ui/send/send_editor_base.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
-class QPushButton;
 class QStackedWidget;
 
 namespace vt8::ui {
 
-class SendTelegramEditor : public FormDialog {
+class SendTelegramEditor : public SendEditorBase {
     Q_OBJECT
 public:
     // Resets the slot's send state and takes the working copy of slot 1..12.
     SendTelegramEditor(QWidget* mainWindow, Program& p, int slot);
-    ~SendTelegramEditor() override;
 
-    int slot() const { return slot_; }
     const T_SeTe& work() const { return work_; }
 
-    // The buttons and key handling, callable from tests as a user would.
-    void sendNow();
-    bool storeAndClose();
-    void escape();
+    void sendNow() override;
     // Loads a telegram file into the working copy / stores and saves to a file.
-    bool loadFile(const QString& file);
-    bool saveFile(const QString& file);
+    bool loadFile(const QString& file) override;
+    bool saveFile(const QString& file) override;
 
     QComboBox* typeList() const { return cbTelTyp_; }
     QPlainTextEdit* textArea() const { return memo_; }
     QLineEdit* byteField(int i) const { return b_[i]; }
     QLabel* stationLabel() const { return lblStNr_; }
-    QMenu* fileMenu() const { return fileMenu_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void store() override;
+    bool changed() override;
+    bool valid() override;
+    bool menuAllowed() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
-    // The editor is gone for the program: once, on closing or destruction.
-    void finish();
-    // Esc and the close button: true when nothing changed or the user lets the changes go.
-    bool mayClose();
     void showRecord();
+    // The type chosen in the list takes effect: once per change, however
+    // many ways (choice, leaving the list, storing) reach it.
     void typeChange();
-    void fillTextArea(int t);
-    void readTextArea(int t);
     void storeControls();
-    bool checkFields();
-    void store();
-    QList<QLineEdit*> fields() const;
 
-    Program& p_;
-    int slot_;
     T_SeTe work_;
     int previousType_ = -1;
-    bool shown_ = false;
-    bool closing_ = false;
-    bool finished_ = false;
+    // The free type whose text the text area holds (-1: none).
+    int areaType_ = -1;
+    bool inTypeChange_ = false;
     uint32_t openTick_;
 
-    QLineEdit* sfBez_;
-    QComboBox* cbAnst_;
-    QLineEdit* sfMin_;
-    QLineEdit* sfAnstTNr_;
-    QComboBox* cbAnstDa_;
-    QLineEdit* sfAnstByte_;
-    QLineEdit* sfAnzT_;
-    QLineEdit* sfSend_;
-    QLineEdit* sfWZt_;
     QComboBox* cbTelTyp_;
     QStackedWidget* stack_;
     QWidget* fieldsPage_;
     QPlainTextEdit* memo_;
     QLabel* lblStNr_;
-    QComboBox* cbStNr_;
     QLineEdit* sfTge_;
     QLabel* lblTfk_;
     QLineEdit* sfTfk_;
@@ -101,7 +70,6 @@ private:
     QList<QWidget*> groupB_;
     QList<QWidget*> bytesFrom3_;
     QList<QWidget*> bytesFrom6_;
-    QMenu* fileMenu_;
 };
 
 }  // namespace vt8::ui

@@ -33,8 +33,11 @@ TypePicker::TypePicker(QWidget* parent, const TextList& texts, int x, int y, int
     if (current >= 0 && current < n) list_->setCurrentRow(current);
     list_->scrollToItem(list_->currentItem(), QAbstractItemView::PositionAtCenter);
     connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
-    resize(kWidth, height());
     setFixedWidth(kWidth);
+    const int rows = list_->sizeHintForRow(0) * kRows + 2 * list_->frameWidth();
+    resize(kWidth, std::max(rows, height()));
+    // A name wider than the list is read in full in its tooltip.
+    for (int t = 0; t < list_->count(); ++t) list_->item(t)->setToolTip(list_->item(t)->text());
     move(TypePickerLeft(x), y);
 }
 

@@ -14,6 +14,8 @@ class TypePicker : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 320;
+    // Rows the list shows at once.
+    static constexpr int kRows = 20;
     // x: screen position of the type column's left edge; y: the picker's top.
     TypePicker(QWidget* parent, const TextList& texts, int x, int y, int current);
     QListWidget* list() const { return list_; }

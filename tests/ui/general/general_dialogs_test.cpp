@@ -1,3 +1,4 @@
+#include "core/app/general_field_rules.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,8 +79,9 @@ TEST_F(GeneralDialogs, TheGeneralDialogShowsTheRecordAndRefusesValuesOutOfRange)
     d.protocol()->setCurrentIndex(1);
     d.okButton()->click();
     EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
-    ASSERT_EQ(Notices().size(), 1u);
-    EXPECT_EQ(Notices()[0], "Please enter a value from 50 to 255.");
+    EXPECT_EQ(d.hintBar()->currentMessage().toStdString(),
+              "Value not allowed. Please enter a value from 50 to 255.");
+    EXPECT_EQ(d.hintBar()->currentMessage().toStdString(), CheckEntry(p->av, kRuleFullScale8, "20").error);
     EXPECT_TRUE(d.fullScale8()->hasFocus());
     EXPECT_EQ(edit.ap.prot, 2) << "nothing taken yet";
 

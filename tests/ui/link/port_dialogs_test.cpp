@@ -9,6 +9,7 @@
 
 #include "core/app/online_state.h"
 #include "core/foundation/text_format.h"
+#include "core/link/channel_field_rules.h"
 #include "link_fixture.h"
 #include "ui/common/catalogue_controls.h"
 #include "ui/link/direct_port_dialog.h"
@@ -46,7 +47,9 @@ TEST_F(DirectDialog, ConfirmedValuesGoIntoTheChannelWhichIsReopened) {
         EXPECT_EQ(Items(d.portBox()), (std::vector<std::string>{" no port", " 3 \xE2\x80\x94 " + DeviceOf(3),
                                                                  " 5 \xE2\x80\x94 " + DeviceOf(5)}));
         EXPECT_EQ(d.portBox()->currentIndex(), 1);
-        EXPECT_EQ(d.frameGeometry().top(), main.frameGeometry().top() + 50) << "50 below the main window's top";
+        // A window manager tells the frame only once it has framed the window.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.frameGeometry().top() == main.frameGeometry().top() + 50; }, 5000))
+            << "50 below the main window's top: " << d.frameGeometry().top() << " for " << main.frameGeometry().top();
         d.portBox()->setCurrentIndex(2);
         d.baudBox()->setCurrentIndex(9);
         d.parityBox()->setCurrentIndex(1);
@@ -102,16 +105,19 @@ TEST_F(DirectDialog, BadEntriesKeepTheDialogOpenAndCancelKeepsTheRecord) {
         const char* stations;
         const char* lockTime;
         int hint;
+        std::string error;
     };
-    for (const Case& c : {Case{"3 0 5", "0", 601}, Case{"3", "10001", 627}, Case{"3 200", "0", 601}}) {
+    const std::string stationError = CheckEntry(p->av, kRuleStations, "0").error;
+    const std::string lockTimeError = CheckEntry(p->av, kRuleDirectLockTime, "10001").error;
+    ASSERT_EQ(stationError, "Value not allowed. Please enter up to 15 station numbers from 1 to 127, separated by blanks.");
+    for (const Case& c : {Case{"3 0 5", "0", 601, stationError}, Case{"3", "10001", 627, lockTimeError},
+                          Case{"3 200", "0", 601, stationError}}) {
         const bool ok = Command<DirectPortDialog>(1, [&](DirectPortDialog& d) {
             Type(d.stationField(), c.stations);
             Type(d.lockTimeField(), c.lockTime);
             QTest::mouseClick(d.okButton(), Qt::LeftButton);
             ASSERT_TRUE(d.isVisible()) << c.stations << " / " << c.lockTime;
-            const std::string message =
-                FormatText(Txt(p->av.TxtList, 1431), {Txt(p->av.TxtList, c.hint)});
-            EXPECT_EQ(d.hintBar()->currentMessage().toStdString(), message);
+            EXPECT_EQ(d.hintBar()->currentMessage().toStdString(), c.error);
             EXPECT_EQ(ui::HintOf(d.focusWidget()), c.hint) << "the bad field has the focus";
             QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
         });

@@ -237,6 +237,35 @@ TEST_F(StationDialog, OkOnlyWithEveryFieldInRange) {
     EXPECT_EQ(*d.result(), want);
 }
 
+TEST_F(StationDialog, ABadStatusByteSaysWhyKeepsTheFocusAndTheDialogOpensCentred) {
+    QWidget main;
+    main.setGeometry(100, 120, 900, 500);
+    main.show();
+    const StationBlock block = {20, 20, 25, 25, 40, 0x43, 9, 19, 1, 0, 1, 2, 3, 4, 5, 6};
+    ui::StationParamsDialog d(nullptr, p->av, block, &main);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    // A window manager tells the frame only once it has framed the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.frameGeometry().top() == main.frameGeometry().top() + 54; }, 5000));
+    const QRect placed = d.frameGeometry();
+    EXPECT_LE(std::abs(placed.center().x() - main.frameGeometry().center().x()), 1) << "centred on the main window";
+
+    QLineEdit* status = d.field("sfSByte");
+    status->setFocus();
+    status->selectAll();
+    QTest::keyClicks(status, "102");
+    QTest::keyClick(status, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), status);
+    EXPECT_EQ(d.hintBar()->currentMessage().toStdString(), CheckEntry(p->av, kRuleStatusByte, "102").error);
+    QTest::mouseClick(d.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(d.result().has_value());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), status);
+    d.reject();
+}
+
 class TerminalTest : public ProgWindow {};
 
 TEST_F(TerminalTest, TypedCharactersGoOutAndReceivedLinesAreShown) {

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
 #include "core/app/host_dispatch.h"
+#include "core/send/send_field_rules.h"
 #include "core/send/send_lines.h"
 #include "core/send/send_objects.h"
 #include "core/send/send_text_rules.h"
@@ -38,6 +40,15 @@ protected:
     void SetActive(ui::SendListEditor* e, int row) {
         e->table()->setCurrentIndex(e->table()->model()->index(row - 1, 1));
         e->table()->clearSelection();
+    }
+    static void Activate(QWidget* w) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    static void Key(Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
     }
     int Tnr(ui::SendListEditor* e, int row) {
         const T_SeObj& o = e->work().objs[row - 1];
@@ -108,6 +119,62 @@ TEST_F(ListEditor, CellsTakeOnlyValidValues) {
     EXPECT_EQ(m->data(m->index(0, 6), Qt::DisplayRole).toString().toStdString(), InfoPartText(e->work().objs[0]));
 }
 
+TEST_F(ListEditor, ARefusedCellSaysWhyKeepsItsEditorAndOkWaits) {
+    Fill(1);
+    const T_SeObj before = p->seLi.li[0].objs[0];
+    ui::SendListEditor* e = Open();
+    Activate(e);
+    ui::SendListTable* t = e->table();
+    t->setFocus();
+    t->setCurrentIndex(t->model()->index(0, kColumnType));
+    Key(Qt::Key_7);  // typing starts the cell's editor
+    QLineEdit* cell = t->cellEditor();
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell, "7");
+    EXPECT_EQ(cell->text(), "77");
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(t->cellEditor(), cell) << "the editor stays";
+    EXPECT_EQ(QApplication::focusWidget(), cell);
+    const std::string error = CheckListCell(p->av.TxtList, kColumnType, "77", before).error;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ui::S(e->hintBar()->currentMessage()), error);
+    EXPECT_EQ(std::memcmp(&e->work().objs[0], &before, sizeof before), 0);
+    EXPECT_FALSE(e->storeAndClose());
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), cell);
+    Key(Qt::Key_Escape);  // drops the entry, not the editor window
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->work().objs[0].typ, before.typ);
+
+    t->setCurrentIndex(t->model()->index(0, kColumnSys));
+    Key(Qt::Key_9);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(ui::S(e->hintBar()->currentMessage()), CheckListCell(p->av.TxtList, kColumnSys, "9", before).error);
+    QTest::keyClick(t->cellEditor(), Qt::Key_Backspace);
+    QTest::keyClicks(t->cellEditor(), "5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(e->work().objs[0].sys, 5);
+    EXPECT_TRUE(e->storeAndClose());
+}
+
+TEST_F(ListEditor, TheStatusLineFollowsTheActiveColumn) {
+    Fill(1);
+    ui::SendListEditor* e = Open();
+    Activate(e);
+    ui::SendListTable* t = e->table();
+    t->setCurrentIndex(t->model()->index(0, kColumnActive));
+    t->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::S(e->hintBar()->currentMessage()), Txt(p->av.TxtList, 502)) << "the Act column";
+    Key(Qt::Key_Right);
+    EXPECT_EQ(ui::S(e->hintBar()->currentMessage()), Txt(p->av.TxtList, 175));
+    e->field("sfMin")->setFocus();
+    t->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::S(e->hintBar()->currentMessage()), Txt(p->av.TxtList, 175)) << "entering the table again";
+    e->close();
+}
+
 TEST_F(ListEditor, ProgressMovesTheCursorPastTheSentRows) {
     for (int r : {1, 3, 4, 6}) {
         p->seLi.li[0].objs[r - 1].akt = 1;
@@ -124,6 +191,9 @@ TEST_F(ListEditor, ProgressMovesTheCursorPastTheSentRows) {
     DispatchHostMessage(*p, HostMessage::ListProgress, 1, 1);
     EXPECT_EQ(e->table()->currentIndex().row(), 3);
     EXPECT_EQ(e->table()->currentIndex().column(), 5);
+    const QModelIndexList selected = e->table()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1) << "the selection follows the row sent";
+    EXPECT_EQ(selected[0].row(), 3);
     DispatchHostMessage(*p, HostMessage::ListProgress, 1, 1);
     EXPECT_EQ(e->table()->currentIndex().row(), 0);
     DispatchHostMessage(*p, HostMessage::ListProgress, 2, 1);  // another list: no move
@@ -158,6 +228,7 @@ TEST_F(ListEditor, PickerStandsLeftOfTheTypeColumnAndEscCancels) {
     EXPECT_EQ(picker.list()->count(), 77);
     EXPECT_EQ(picker.list()->currentRow(), 12);
     picker.show();
+    EXPECT_GE(picker.list()->viewport()->height(), 20 * picker.list()->sizeHintForRow(0)) << "20 rows at least";
     EXPECT_EQ(picker.frameGeometry().left(), 160);
     EXPECT_EQ(picker.frameGeometry().top(), 70);
     QTest::keyClick(picker.list(), Qt::Key_Escape);

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/app/send_editing.h"
+#include "core/send/send_field_rules.h"
 #include "core/send/send_objects.h"
 #include "core/send/send_text_rules.h"
 #include "ui/common/qt_text.h"
@@ -23,6 +24,24 @@ void ChooseType(ui::SendTelegramEditor* e, int t) {
     emit e->typeList()->activated(t);
 }
 
+// The editor shown and active, keys going where the focus is, as a user has it.
+void Activate(QWidget* w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+void Key(Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    QApplication::processEvents();
+}
+void Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->selectAll();
+    QTest::keyClicks(w, text);
+}
+std::string Text(const QPlainTextEdit* t) { return ui::S(t->toPlainText()); }
+
 TEST_F(TelegramEditor, BitsOfTheBuiltTelegramThenTheSameBytes) {
     T_SeTe expected = p->seTe.te[2];
     ASSERT_TRUE(TakeEnginePayload(*p, expected));
@@ -40,6 +59,90 @@ TEST_F(TelegramEditor, BitsOfTheBuiltTelegramThenTheSameBytes) {
     EXPECT_EQ(std::memcmp(p->seTe.te[2].daten, expected.daten, static_cast<size_t>(expected.anz / 8)), 0);
     EXPECT_EQ(p->av.ParaSeTeLi, 0);
     EXPECT_TRUE(p->av.setelisav);
+}
+
+TEST_F(TelegramEditor, TypesSwitchedByKeysKeepThePayloadBitForBit) {
+    T_SeTe built = p->seTe.te[2];
+    ASSERT_TRUE(TakeEnginePayload(*p, built));
+    ui::SendTelegramEditor* e = ui::EditSendTelegramCommand(mainWindow.get(), *p, 3);
+    Activate(e);
+    QComboBox* types = e->typeList();
+    types->setFocus();
+    Key(Qt::Key_End);  // bytes, the last type in direct mode
+    ASSERT_EQ(types->currentIndex(), kTypeBytes);
+    EXPECT_EQ(QApplication::focusWidget(), e->textArea()) << "the type change moves on to the text area";
+    EXPECT_EQ(Text(e->textArea()), BytePayloadText(built));
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), types);
+    Key(Qt::Key_Up);  // bits
+    ASSERT_EQ(types->currentIndex(), kTypeBits);
+    EXPECT_EQ(Text(e->textArea()), BitPayloadText(built)) << "one line per byte, not per bit";
+    EXPECT_EQ(e->textArea()->blockCount(), built.anz / 8);
+    Key(Qt::Key_Backtab);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Text(e->textArea()), BytePayloadText(built)) << "and back, byte for byte";
+
+    // What is typed goes along: nine bits are the bytes B3 01.
+    Key(Qt::Key_Backtab);
+    Key(Qt::Key_Up);
+    Type(e->textArea(), "1011 0011 1");
+    Key(Qt::Key_Backtab);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Text(e->textArea()), "B3 01 ");
+    ASSERT_TRUE(e->storeAndClose());
+    QApplication::processEvents();
+    EXPECT_EQ(p->seTe.te[2].def.obj.typ, kTypeBytes);
+    EXPECT_EQ(p->seTe.te[2].anz, 16);
+    EXPECT_EQ(p->seTe.te[2].daten[0], 0xB3);
+    EXPECT_EQ(p->seTe.te[2].daten[1], 0x01);
+}
+
+TEST_F(TelegramEditor, TabGoesFromTheMinutesToTheTriggerTelegramAndItsDataKind) {
+    ui::SendTelegramEditor* e = ui::EditSendTelegramCommand(mainWindow.get(), *p, 1);
+    Activate(e);
+    e->field("sfBez")->setFocus();
+    for (const char* next : {"cbAnst", "sfMin", "sfAnstTNr", "cbAnstDa", "sfAnstByte", "sfAnzT", "sfSend", "sfWZt",
+                             "cbTelTyp", "cbStNr", "sfTge", "sfTfk"}) {
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+    }
+    e->close();
+}
+
+TEST_F(TelegramEditor, ABadEntrySaysWhyAndKeepsTheFocusAndOkWaits) {
+    const T_SeTe before = p->seTe.te[4];
+    ui::SendTelegramEditor* e = ui::EditSendTelegramCommand(mainWindow.get(), *p, 5);
+    Activate(e);
+    struct Case {
+        const char* field;
+        const FieldRule& rule;
+        const char* text;
+    };
+    const Case cases[] = {{"sfB1", kRuleInfoBytes[0], "256"},
+                          {"sfB1", kRuleInfoBytes[0], "xyz"},
+                          {"sfMin", kRuleTelegramMinute, "258"},
+                          {"sfTelNr", kRuleTelegramNumber, "1024"}};
+    for (const Case& c : cases) {
+        QLineEdit* f = e->field(c.field);
+        ASSERT_NE(f, nullptr) << c.field;
+        Type(f, c.text);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f) << c.field << " " << c.text;
+        EXPECT_EQ(ui::S(e->hintBar()->currentMessage()), CheckEntry(p->av, c.rule, c.text).error);
+        EXPECT_TRUE(f->property("vt8invalid").toBool()) << "marked red";
+        EXPECT_FALSE(e->storeAndClose());
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f);
+        Type(f, "7");
+        Key(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), f) << "a good entry lets the focus go";
+        EXPECT_FALSE(f->property("vt8invalid").toBool());
+    }
+    EXPECT_EQ(std::memcmp(&before.def.obj, &p->seTe.te[4].def.obj, sizeof before.def.obj), 0);
+    ASSERT_TRUE(e->storeAndClose());
+    QApplication::processEvents();
+    EXPECT_EQ(p->seTe.te[4].def.obj.b[0], 7);
+    EXPECT_EQ(p->seTe.te[4].def.min, 7);
 }
 
 TEST_F(TelegramEditor, FreePayloadsAreStoredAsTyped) {
