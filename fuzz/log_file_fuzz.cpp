@@ -6,6 +6,7 @@
 // Input: a flag byte (bit 0: the output filter on, bit 1: daily log), then
 // the file's bytes.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -48,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p->host = &host;
     p->ap.maxlog = 1;
     p->av.TxtList.resize(1300);
-    const LogOpenStatus status = OpenLog(*p, path, (flags & 2) != 0);
+    // Bit 2: opened for the user to look at, who is told what a damaged log lost.
+    const LogAccess access = (flags & 4) != 0 ? LogAccess::Viewing : LogAccess::ReadWrite;
+    const LogOpenStatus status = OpenLog(*p, path, (flags & 2) != 0, access);
     if (status == LogOpenStatus::Refused) return 0;
+    if (p->log.lostEntries < 0) std::abort();
     p->ap.aflt.aktiv = flags & 1;
     OpenLogReader(*p, p->reader);
     Walk(*p);
@@ -59,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     te.ek = 1;
     te.stat = 40;
     for (int i = 0; i < 200; ++i) LogTel(*p, te);
+    // What a log that takes over after a failed write would get: at most
+    // the write page's entries.
+    if (TakeUnwrittenEntries(p->log).size() > kPageSize / kMinEntrySize) std::abort();
     Walk(*p);
     CloseLog(*p, path);
     return 0;

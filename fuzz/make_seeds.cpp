@@ -192,6 +192,20 @@ void SettingsSeeds() {
         StoreRecentFiles(e, {"/home/a/one.se8", "/home/a/two.se8"});
         Seed("settings_file", "lang" + std::to_string(language), SettingsImage(e));
     }
+    // settings_values: the record after its version field, once as written
+    // and once with numbers out of their ranges.
+    constexpr size_t kHead = offsetof(T_Einst, res12);
+    T_Einst e = BuiltInSettings(1);
+    StoreRecentFiles(e, {"/home/a/one.se8"});
+    Seed("settings_values", "built-in", SettingsImage(e).substr(kHead));
+    e.format = 99;
+    e.drausg = -1;
+    e.wstate = 2;
+    e.wwidth = -5;
+    e.farb.groesse = 1000;
+    e.farb.leerzl = 1 << 30;
+    e.mruanz = 77;
+    Seed("settings_values", "out-of-range", SettingsImage(e).substr(kHead));
 }
 
 void LogSeeds(fuzz::QuietHost& host) {

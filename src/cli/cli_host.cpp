@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/options.h"
+#include "core/foundation/shown_text.h"
 
 namespace vt8::cli {
 
@@ -76,7 +77,7 @@ NoticeAnswer CliHost::notice(const std::string& text, NoticeSymbol symbol, Notic
     }
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
     // File names and texts in a notice come from outside.
-    std::fprintf(stderr, "%s: %s: %s\n", ProgramName(), kind, PrintableText(plain, 4000).c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", ProgramName(), kind, ShownName(plain, 4000).c_str());
     switch (buttons) {
         case NoticeButtons::Ok: return NoticeAnswer::Ok;
         case NoticeButtons::OkCancel:

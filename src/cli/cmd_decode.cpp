@@ -8,6 +8,7 @@
 #include "cli/engine_start.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
+#include "core/foundation/shown_text.h"
 #include "core/link/channel.h"
 #include "core/link/line_choice.h"
 #include "core/display/telegram_formatter.h"
@@ -107,10 +108,10 @@ int RunDecode(const Args& args) {
     };
     if (words.empty()) {
         for (std::string line; std::getline(std::cin, line);)
-            if (!addBlock(line)) return Fail("decode", "'" + PrintableText(bad, 60) + "' is not a series of hexadecimal bytes", kExitUsage);
+            if (!addBlock(line)) return Fail("decode", "'" + ShownName(bad, 60) + "' is not a series of hexadecimal bytes", kExitUsage);
     }
     for (const std::string& w : words)
-        if (!addBlock(w)) return Fail("decode", "'" + PrintableText(bad, 60) + "' is not a series of hexadecimal bytes", kExitUsage);
+        if (!addBlock(w)) return Fail("decode", "'" + ShownName(bad, 60) + "' is not a series of hexadecimal bytes", kExitUsage);
 
     CliHost host;
     auto program = StartEngine(host, language);

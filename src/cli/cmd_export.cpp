@@ -16,10 +16,10 @@
 #include "cli/options.h"
 #include "cli/pcap_export.h"
 #include "cli/stop_signal.h"
+#include "core/foundation/output_file.h"
 #include "core/foundation/text_encoding.h"
 #include "core/log/export_batch.h"
 #include "core/log/log_export.h"
-#include "core/log/log_io.h"
 #include "core/log/log_reader.h"
 #include "core/log/program_reader.h"
 #include "platform/locale_language.h"
@@ -50,7 +50,9 @@ void Usage(FILE* out) {
                  "  --lang ger|usa   language of the texts (default: from the locale)\n"
                  "  -h, --help       show this help\n"
                  "\n"
-                 "Files are written under a temporary name and renamed when complete.\n");
+                 "Files are written under a temporary name and renamed when complete; a\n"
+                 "symbolic link is followed to its file. --out and --pcap also write into a\n"
+                 "device or a named pipe (/dev/stdout, a FIFO); --lg8 needs a regular file.\n");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -74,7 +76,10 @@ int ExportResultCode(ExportResult r, const std::string& target) {
         case ExportResult::Done: return kExitOk;
         case ExportResult::Cancelled: return Fail("export", "interrupted; " + target + " not written");
         case ExportResult::CannotCreate: return Fail("export", target + ": cannot be created");
-        case ExportResult::WriteFailed: return Fail("export", target + ": writing failed; nothing written");
+        case ExportResult::WriteFailed:
+            // A device or a pipe may have taken part of it.
+            if (!OutputFileProblem(target).empty()) return Fail("export", target + ": writing failed");
+            return Fail("export", target + ": writing failed; nothing written");
     }
     return kExitFailure;
 }
@@ -88,7 +93,7 @@ struct StepsDone {
 StepsDone WriteThroughSteps(Program& p, const std::string& name, OutputKind kind,
                             const std::atomic<bool>& stop) {
     ExportRun run;
-    if (!ExportStart(p, run, name, kind)) return {run.result, 0};
+    if (!ExportStart(p, run, name, kind, nullptr, OutputUse::StreamAllowed)) return {run.result, 0};
     while (ExportStep(p, run))
         if (stop) run.cancel = true;
     const int64_t missed = ReaderEntriesMissed(run.rd);
@@ -96,27 +101,27 @@ StepsDone WriteThroughSteps(Program& p, const std::string& name, OutputKind kind
 }
 
 // The frames as a pcap capture, written in parts as it is built: a capture of
-// a large log need not fit in memory.
+// a large log need not fit in memory, and a pipe gets it as it comes.
 bool WritePcapFile(const std::string& file, LogReader& r, const std::atomic<bool>& stop) {
     constexpr size_t kPcapPart = 256 * 1024;
-    return ReplaceFile(file, [&](int fd) {
-        PcapBuilder b;
-        off_t at = 0;
-        auto writeOut = [&] {
-            const std::string& part = b.bytes();
-            if (!WriteAllAt(fd, part.data(), part.size(), at)) return false;
-            at += static_cast<off_t>(part.size());
-            b.clearBytes();
-            return true;
-        };
-        bool ok = true;
-        ForEachPassingEntry(r, [&](const T_Telegramm& te) {
-            b.add(te);
-            if (b.bytes().size() >= kPcapPart) ok = writeOut();
-            return ok && !stop.load();
-        });
-        return ok && !stop.load() && writeOut();
+    OutputFile out;
+    if (!BeginOutput(file, out, OutputUse::StreamAllowed)) return false;
+    PcapBuilder b;
+    auto writeOut = [&] {
+        const std::string& part = b.bytes();
+        if (!WriteOutput(out, part.data(), part.size())) return false;
+        b.clearBytes();
+        return true;
+    };
+    bool ok = true;
+    ForEachPassingEntry(r, [&](const T_Telegramm& te) {
+        b.add(te);
+        if (b.bytes().size() >= kPcapPart) ok = writeOut();
+        return ok && !stop.load();
     });
+    if (ok && !stop.load() && writeOut()) return CommitOutput(out);
+    DropOutput(out);
+    return false;
 }
 
 // One JSON object per passing entry, formatted in batches on both cores;
@@ -184,6 +189,12 @@ int RunExport(const Args& args) {
         return Fail("export", lg8 + ": a log file ends in .lg8", kExitUsage);
     for (const std::string* t : {&out, &lg8, &pcap})
         if (!t->empty() && SameFile(*t, log)) return Fail("export", *t + ": is the log being exported", kExitUsage);
+    // Said before the log is read: a name that cannot take the output.
+    for (const std::string* t : {&out, &pcap})
+        if (const std::string problem = OutputFileProblem(*t, OutputUse::StreamAllowed); !t->empty() && !problem.empty())
+            return Fail("export", *t + ": " + problem);
+    if (const std::string problem = OutputFileProblem(lg8); !lg8.empty() && !problem.empty())
+        return Fail("export", lg8 + ": " + problem + "; a log is written only into a regular file");
 
     T_Filter filter{};
     if (!filterFile.empty())
@@ -222,7 +233,7 @@ int RunExport(const Args& args) {
     int startCode = kExitFailure;
     // A log file gets the entries as they are: no catalogue text is needed.
     const std::unique_ptr<Program> program = StartEngineOnLog(
-        "export", host, src, language, startCode, lg8.empty() ? CatalogueUse::Texts : CatalogueUse::None);
+        "export", host, src, language, startCode, lg8.empty() ? CatalogueUse::Texts : CatalogueUse::WhenPresent);
     if (!program) return startCode;
     Program& p = *program;
     if (!filterFile.empty()) UseOutputFilter(p.ap.aflt, filter);
@@ -233,7 +244,7 @@ int RunExport(const Args& args) {
         OpenLogReader(p, r);
         const bool ok = WriteJsonLines(p, r, stdout, stopRequested);
         return ok ? finish(kExitOk, ReaderEntriesMissed(r), host.errorNotices > 0)
-                  : Fail("export", "writing the output failed");
+                  : OutputFailed("export");
     }
     auto written = [&](const std::string& name, OutputKind kind, const std::string& target) {
         const StepsDone d = WriteThroughSteps(p, name, kind, stopRequested);
@@ -252,7 +263,7 @@ int RunExport(const Args& args) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     if (code != kExitOk) return code;
-    return copied ? finish(kExitOk, d.missed, host.errorNotices > 0) : Fail("export", "writing the output failed");
+    return copied ? finish(kExitOk, d.missed, host.errorNotices > 0) : OutputFailed("export");
 }
 
 }  // namespace vt8::cli

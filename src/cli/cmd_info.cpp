@@ -81,7 +81,7 @@ int Info(const std::string& file, bool heading) {
                 last.lga ? Stamp(last.dt).c_str() : "-");
     std::printf("lower time stamp: %s\nnewest time stamp: %s\n", Stamp(st.lowTime).c_str(),
                 Stamp(st.newTime).c_str());
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("info", "writing the output failed");
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return OutputFailed("info");
     if (cutShort) return Fail("info", file + ": the file is shorter than its header says");
     if (missed > 0)
         return Fail("info", file + ": " + std::to_string(missed) + " of its entries cannot be read");

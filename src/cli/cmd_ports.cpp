@@ -98,7 +98,7 @@ int RunPorts(const Args& args) {
             std::printf("%4d  %-*s  %-4s  %-*s  %s\n", r.number, deviceWidth, deviceText(r).c_str(), r.kind.c_str(),
                         useWidth, useText(r).c_str(), AdapterText(r).c_str());
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : Fail("ports", "writing the output failed");
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : OutputFailed("ports");
 }
 
 }  // namespace vt8::cli

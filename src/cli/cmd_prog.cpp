@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/engine_start.h"
+#include "cli/options.h"
 #include "cli/port_option.h"
 #include "core/foundation/conversions.h"
 #include "core/progdevice/prog_commands.h"
@@ -93,7 +94,7 @@ bool Assign(const T_AllgVar& av, StationParams& v, const std::string& assignment
             return true;
         }
     }
-    std::fprintf(stderr, "vantor8-cli prog: cannot use '%s' (KEY=VALUE with a known key)\n", assignment.c_str());
+    Fail("prog", "cannot use '" + assignment + "' (KEY=VALUE with a known key)", kExitUsage);
     return false;
 }
 
@@ -115,15 +116,13 @@ int RunProg(const Args& args) {
         } else if (a == "--com" && hasValue) {
             const auto n = NumberInRange(args[++i], 1, 256);
             if (!n) {
-                std::fprintf(stderr, "vantor8-cli prog: '%s' is no port number (1..256)\n", args[i].c_str());
-                return kExitUsage;
+                return Fail("prog", "'" + args[i] + "' is no port number (1..256)", kExitUsage);
             }
             com = *n;
         } else if (a == "--lang" && hasValue) {
             const std::string& l = args[++i];
             if (l != "ger" && l != "usa") {
-                std::fprintf(stderr, "vantor8-cli prog: unknown language '%s' (ger or usa)\n", l.c_str());
-                return kExitUsage;
+                return Fail("prog", "unknown language '" + l + "' (ger or usa)", kExitUsage);
             }
             language = l == "ger" ? 0 : 1;
         } else if (a == "--yes") {
@@ -163,8 +162,7 @@ int RunProg(const Args& args) {
     if (action != "show") {
         path = PortDevice(device, com, error);
         if (path.empty()) {
-            std::fprintf(stderr, "vantor8-cli prog: %s\n", error.c_str());
-            return kExitUsage;
+            return Fail("prog", error, kExitUsage);
         }
     }
     platform::SerialPortIo port([path](int) { return path; });

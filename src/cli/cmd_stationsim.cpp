@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "cli/stop_signal.h"
 #include "core/progdevice/prog_line.h"
 #include "core/progdevice/station_sim.h"
@@ -45,8 +46,7 @@ int RunStationSimulator(const Args& args) {
         } else if (a == "--fault" && hasValue) {
             const auto fault = ParseSimFault(args[++i]);
             if (!fault) {
-                std::fprintf(stderr, "vantor8-cli stationsim: unknown fault '%s'\n", args[i].c_str());
-                return kExitUsage;
+                return Fail("stationsim", "unknown fault '" + args[i] + "'", kExitUsage);
             }
             sim.fault = *fault;
         } else {
@@ -60,13 +60,11 @@ int RunStationSimulator(const Args& args) {
     }
     std::string error;
     if (!fwp.empty() && !LoadSimMemory(sim, fwp, error)) {
-        std::fprintf(stderr, "vantor8-cli stationsim: %s: %s\n", fwp.c_str(), error.c_str());
-        return kExitFailure;
+        return Fail("stationsim", fwp + ": " + error);
     }
     platform::SerialPortIo port([&device](int) { return device; });
     if (!port.open(0, kProgCommandLine, error)) {
-        std::fprintf(stderr, "vantor8-cli stationsim: %s\n", error.c_str());
-        return kExitFailure;
+        return Fail("stationsim", error);
     }
     CatchStopSignals();
     std::printf("stationsim: answering on %s\n", device.c_str());
@@ -74,8 +72,7 @@ int RunStationSimulator(const Args& args) {
     platform::SystemClock clock;
     const std::string ended = vt8::RunStationSim(sim, port, clock, StopRequested());
     if (!ended.empty()) {
-        std::fprintf(stderr, "vantor8-cli stationsim: %s: %s\n", device.c_str(), ended.c_str());
-        return kExitFailure;
+        return Fail("stationsim", device + ": " + ended);
     }
     return kExitOk;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/engine_start.h"
+#include "cli/options.h"
 #include "core/foundation/catalogue.h"
 #include "core/foundation/conversions.h"
 
@@ -39,15 +40,13 @@ int RunText(const Args& args) {
             } else if (v == "usa" || v == "1") {
                 language = 1;
             } else {
-                std::fprintf(stderr, "vantor8-cli text: unknown language '%s' (ger or usa)\n", v.c_str());
-                return kExitUsage;
+                return Fail("text", "unknown language '" + v + "' (ger or usa)", kExitUsage);
             }
             continue;
         }
         const std::optional<int32_t> n = ParseInt(a);
         if (!n || *n < 0) {
-            std::fprintf(stderr, "vantor8-cli text: '%s' is not a text number\n", a.c_str());
-            return kExitUsage;
+            return Fail("text", "'" + a + "' is not a text number", kExitUsage);
         }
         numbers.push_back(*n);
     }

@@ -34,6 +34,9 @@ int RunPorts(const Args& args);
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// The reader of standard output went away (head -3 had enough): the status
+// of a program that SIGPIPE ended, without a word.
+inline constexpr int kExitOutputClosed = 128 + 13;
 inline constexpr int kExitNoCatalogue = 99;
 
 }  // namespace vt8::cli

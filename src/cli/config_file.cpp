@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "core/foundation/regular_file.h"
+#include "core/foundation/shown_text.h"
 
 namespace vt8::cli {
 
@@ -51,7 +52,7 @@ bool ReadConfigFile(const std::string& file, std::vector<ConfigSetting>& setting
         const size_t eq = line.find('=');
         const std::string name = Trimmed(line.substr(0, eq));
         if (!IsName(name)) {
-            error = file + ":" + std::to_string(number) + ": '" + PrintableText(line, 60) +
+            error = file + ":" + std::to_string(number) + ": '" + ShownName(line, 60) +
                     "' is no setting (name = value)";
             return false;
         }

@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "core/foundation/conversions.h"
+#include "core/foundation/shown_text.h"
 #include "core/link/channel.h"
 
 namespace vt8::cli {
@@ -77,7 +78,7 @@ bool LineOption(Options& o, SessionOptions& s, bool& failed) {
             s.com[ch] = *number;
             s.device[ch].clear();
         } else {
-            o.fail(name + ": '" + PrintableText(v, 60) + "' is neither a port number in 0.." +
+            o.fail(name + ": '" + ShownName(v, 60) + "' is neither a port number in 0.." +
                    std::to_string(kMaxComNumber) + " nor a device");
             failed = true;
         }

@@ -4,6 +4,7 @@
 
 #include "cli/engine_start.h"
 #include "cli/options.h"
+#include "core/app/language.h"
 #include "core/app/stored_parameters.h"
 #include "core/foundation/record_defaults.h"
 #include "core/foundation/regular_file.h"
@@ -64,7 +65,14 @@ void OpenSourceReader(const char* command, LogSource& src, LogReader& r, const T
 
 std::unique_ptr<Program> StartEngineOnLog(const char* command, CliHost& host, const LogSource& src,
                                           int language, int& exitCode, CatalogueUse use) {
-    auto p = use == CatalogueUse::Texts ? StartEngine(host, language) : StartEngineWithoutTexts(host);
+    std::unique_ptr<Program> p = use == CatalogueUse::Texts ? StartEngine(host, language) : StartEngineWithoutTexts(host);
+    if (p && use == CatalogueUse::WhenPresent) {
+        // Without a host a missing catalogue says nothing: the messages then
+        // go without their words.
+        p->host = nullptr;
+        if (!LoadLanguage(*p, 0) || (language != 0 && !LoadLanguage(*p, language))) p->av.TxtList.clear();
+        p->host = &host;
+    }
     if (!p) {
         exitCode = kExitNoCatalogue;
         return nullptr;
@@ -78,7 +86,7 @@ std::unique_ptr<Program> StartEngineOnLog(const char* command, CliHost& host, co
     TakeStoredParameters(*p);  // the protocol mode and channels the entries were recorded with
     // The bit rate comes from the catalogue's list; without it, the one the
     // log holds stays (opening a log takes the rate from the list again).
-    if (use == CatalogueUse::None) {
+    if (p->av.TxtList.empty()) {
         p->com1.bp.baud = src.stored.bp[0].baud;
         p->com2.bp.baud = src.stored.bp[1].baud;
     }

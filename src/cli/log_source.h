@@ -33,8 +33,9 @@ void OpenSourceReader(const char* command, LogSource& src, LogReader& r, const T
 
 // A program over the same log; null (with a message and exitCode) on
 // failure. With texts it has the catalogue, for the commands that print its
-// texts; without, it can copy entries only.
-enum class CatalogueUse { Texts, None };
+// texts; without, it can copy entries only; WhenPresent takes the catalogue
+// for its messages when there is one.
+enum class CatalogueUse { Texts, None, WhenPresent };
 std::unique_ptr<Program> StartEngineOnLog(const char* command, CliHost& host, const LogSource& src,
                                           int language, int& exitCode, CatalogueUse use = CatalogueUse::Texts);
 

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "core/foundation/shown_text.h"
 #include "core/version.h"
 
 namespace vt8::cli {
@@ -56,27 +57,30 @@ int main(int argc, char** argv) {
     // A file that may grow no further (ulimit -f) fails the write, which is
     // reported, instead of ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that closed the pipe fails the write; the program then ends
+    // quietly with the status SIGPIPE would have given, after closing its log.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) {
         PrintUsage(stderr);
         return kExitUsage;
     }
     const std::string first = argv[1];
+    // What was printed must have arrived (a full disk, a closed pipe).
+    auto printed = [](const char* command, int code) {
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+        return code == kExitOk ? OutputFailed(command) : code;
+    };
     if (first == "--help" || first == "-h" || first == "help") {
         PrintUsage(stdout);
-        return kExitOk;
+        return printed("help", kExitOk);
     }
     if (first == "--version" || first == "-V") {
         std::printf("vantor8-cli %s\n", vt8::kVersion);
-        return kExitOk;
+        return printed("version", kExitOk);
     }
     for (const Command& c : Commands()) {
-        if (first != c.name) continue;
-        const int code = c.run(Args(argv + 2, argv + argc));
-        // What was printed must have arrived (a full disk, a closed pipe).
-        const bool printed = std::fflush(stdout) == 0 && !std::ferror(stdout);
-        if (code == kExitOk && !printed) return Fail(c.name, "writing the output failed");
-        return code;
+        if (first == c.name) return printed(c.name, c.run(Args(argv + 2, argv + argc)));
     }
-    std::fprintf(stderr, "vantor8-cli: unknown command '%s' (try --help)\n", first.c_str());
+    std::fprintf(stderr, "vantor8-cli: unknown command '%s' (try --help)\n", vt8::ShownName(first, 60).c_str());
     return kExitUsage;
 }

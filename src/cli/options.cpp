@@ -1,8 +1,13 @@
 #include "cli/options.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "core/foundation/conversions.h"
+#include "core/foundation/shown_text.h"
 
 namespace vt8::cli {
 
@@ -106,6 +111,16 @@ int Options::fail(const std::string& message, int code) {
     return Fail(command_, message, code);
 }
 
+int OutputFailed(const char* command) {
+    struct stat st {};
+    pollfd out{STDOUT_FILENO, 0, 0};
+    // The write end of a pipe whose reader is gone polls as an error.
+    const bool readerGone = ::fstat(STDOUT_FILENO, &st) == 0 && S_ISFIFO(st.st_mode) && ::poll(&out, 1, 0) == 1 &&
+                            (out.revents & POLLERR) != 0;
+    if (readerGone) return kExitOutputClosed;
+    return Fail(command, "writing the output failed");
+}
+
 namespace {
 const char* programName = "vantor8-cli";
 }  // namespace
@@ -116,26 +131,8 @@ const char* ProgramName() { return programName; }
 int Fail(const char* command, const std::string& message, int code) {
     const bool named = command != nullptr && *command != '\0';
     std::fprintf(stderr, "%s%s%s: %s\n", programName, named ? " " : "", named ? command : "",
-                 PrintableText(message, 400).c_str());
+                 ShownName(message, 400).c_str());
     return code;
-}
-
-std::string PrintableText(std::string_view text, size_t most) {
-    // The middle goes: the start names the input, the end says what is wrong.
-    std::string cut(text);
-    if (cut.size() > most) cut = std::string(text.substr(0, most / 2)) + " ... " + std::string(text.substr(text.size() - most / 2));
-    std::string out;
-    for (const char c : cut) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace vt8::cli

@@ -70,8 +70,10 @@ int Fail(const char* command, const std::string& message, int code = kExitFailur
 void SetProgramName(const char* name);
 const char* ProgramName();
 
-// Text from outside (an argument, a file's bytes) fit for a message line:
-// control characters as \xNN, and no more than about `most` characters.
-std::string PrintableText(std::string_view text, size_t most);
+// Standard output could not be written: when its reader has closed the pipe
+// the program ends quietly (kExitOutputClosed), as Unix tools do; otherwise
+// (a full disk) it says so and fails.
+int OutputFailed(const char* command);
+
 
 }  // namespace vt8::cli

@@ -95,24 +95,53 @@ std::string WithSlash(std::string dir) {
     return dir;
 }
 
-// The entries of one run that went into one log file, by number.
+// The entries of one run that went into one log file, by number; and those
+// of them the file could not take, which the log after it took over.
 struct LogSpan {
     std::string file;
     int32_t firstNr = 0;
     int32_t lastNr = 0;
+    HandedOn handedOn;
+    std::string takenBy;  // the log that took them
 };
 
-// How many of a span's entries the file really holds: a log whose writes
+// Numbers from..to; empty when to < from.
+struct NumberRange {
+    int64_t from = 0;
+    int64_t to = -1;
+    int64_t size() const { return std::max<int64_t>(0, to - from + 1); }
+};
+
+// Which of a span's entries the file really holds: a log whose writes
 // failed keeps only what reached it, and a ring may have dropped the oldest.
-int64_t EntriesHeld(const LogSpan& span) {
+NumberRange EntriesHeld(const LogSpan& span) {
     LogStore s;
     LogHeaderRecords header;
     const LogOpenStatus status = OpenLogFile(s, span.file, header, LogAccess::ReadOnly).status;
-    if (status != LogOpenStatus::Opened && status != LogOpenStatus::Recovered) return 0;
-    if (s.st.lastNr == 0 && EntryLga(s.page, s.newest) == 0) return 0;
-    const int64_t from = std::max<int64_t>(span.firstNr, s.st.firstNr);
-    const int64_t to = std::min<int64_t>(span.lastNr, s.st.lastNr);
-    return std::max<int64_t>(0, to - from + 1);
+    if (status != LogOpenStatus::Opened && status != LogOpenStatus::Recovered) return {};
+    if (s.st.lastNr == 0 && EntryLga(s.page, s.newest) == 0) return {};
+    return {std::max<int64_t>(span.firstNr, s.st.firstNr), std::min<int64_t>(span.lastNr, s.st.lastNr)};
+}
+
+// One line of the summary: what a file holds of the entries logged into it,
+// what the log after it took over, and what is lost.
+void PrintSpan(const char* command, const LogSpan& span) {
+    const int64_t logged = int64_t{span.lastNr} - span.firstNr + 1;
+    const NumberRange held = EntriesHeld(span);
+    const HandedOn& h = span.handedOn;
+    const NumberRange handed{std::max<int64_t>(h.firstNr, span.firstNr), std::min<int64_t>(h.lastNr, span.lastNr)};
+    const NumberRange both{std::max(held.from, handed.from), std::min(held.to, handed.to)};
+    const int64_t more = h.count > 0 ? handed.size() - both.size() : 0;
+    const int64_t lost = logged - held.size() - more;
+    if (held.size() == logged) {
+        std::printf("%s: %lld entries recorded in %s\n", command, static_cast<long long>(logged), span.file.c_str());
+        return;
+    }
+    std::printf("%s: %lld of %lld entries recorded in %s", command, static_cast<long long>(held.size()),
+                static_cast<long long>(logged), span.file.c_str());
+    if (more > 0) std::printf(", %lld more in %s", static_cast<long long>(more), span.takenBy.c_str());
+    if (lost > 0 || more == 0) std::printf(", %lld lost", static_cast<long long>(lost));
+    std::printf("\n");
 }
 
 // After the tick took the default log in place of one that could not be
@@ -451,6 +480,17 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
             ProgramTick(p);
             if (logFailing && !p.einst.online) {
                 failedLogs.push_back(failingLog);
+                // The entries the failed log did not take went first into the
+                // log that took over: they count for the failed log's span
+                // and are held in the new one.
+                const HandedOn& h = p.log.handedOn;
+                if (h.count > 0) {
+                    if (!spans.empty() && spans.back().file == failingLog) {
+                        spans.back().handedOn = h;
+                        spans.back().takenBy = p.av.dtlog;
+                    }
+                    spans.push_back({p.av.dtlog, h.newFirstNr, h.newLastNr, {}, {}});
+                }
                 if (!GoOnAfterLogFailure(command, p, failedLogs, ap, bp1, bp2)) break;
             }
             nextTick += kTickMs;
@@ -468,17 +508,7 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
     printWaiting();  // the ports' closing entries
     if (p.av.logerr && (failedLogs.empty() || failedLogs.back() != p.av.dtlog)) failedLogs.push_back(p.av.dtlog);
     if (o.summary) {
-        for (const LogSpan& span : spans) {
-            const int64_t logged = int64_t{span.lastNr} - span.firstNr + 1;
-            const int64_t held = EntriesHeld(span);
-            if (held == logged)
-                std::printf("%s: %lld entries recorded in %s\n", command, static_cast<long long>(held),
-                            span.file.c_str());
-            else
-                std::printf("%s: %lld of %lld entries recorded in %s, %lld lost\n", command,
-                            static_cast<long long>(held), static_cast<long long>(logged), span.file.c_str(),
-                            static_cast<long long>(logged - held));
-        }
+        for (const LogSpan& span : spans) PrintSpan(command, span);
         if (spans.empty()) std::printf("%s: 0 entries recorded in %s\n", command, p.av.dtlog.c_str());
         static const char* const names[] = {"E1", "S1", "E2", "S2"};
         for (int ek = 1; ek <= 4; ++ek)
@@ -489,7 +519,7 @@ int RunSession(const char* command, const SessionOptions& given, const std::func
         Fail(command, file + ": the log could not be written completely", 0);
     if (!failedLogs.empty()) return kExitFailure;
     if (refused) return Fail(command, "a send definition could not be started");
-    if (outputFailed) return Fail(command, "writing the output failed");
+    if (outputFailed) return OutputFailed(command);
     return kExitOk;
 }
 

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/foundation/output_file.h"
 #include "core/foundation/regular_file.h"
-#include "platform/atomic_file.h"
 
 namespace vt8::platform {
 
@@ -71,11 +71,11 @@ bool ConfigStore::WriteDataDirectory(const std::string& dataDir) {
     }
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
-    return WriteFileAtomically(path_, text);
+    return ReplaceFileContents(path_, text);
 }
 
 bool ConfigStore::ReplaceFile(const std::string& path, std::string_view bytes) {
-    return WriteFileAtomically(path, bytes);
+    return ReplaceFileContents(path, bytes);
 }
 
 }  // namespace vt8::platform

@@ -7,11 +7,15 @@
 
 #include "app_fixture.h"
 #include "core/app/online_state.h"
+#include "core/app/program_files.h"
 #include "core/foundation/catalogue.h"
 #include "core/foundation/record_defaults.h"
 #include "core/foundation/settings_file.h"
 #include "core/log/log_file.h"
+#include "core/foundation/text_format.h"
 #include "core/log/log_format.h"
+#include "core/log/log_reader.h"
+#include "core/log/log_store.h"
 
 namespace vt8::test {
 namespace {
@@ -26,6 +30,29 @@ int32_t HeaderState(const std::string& log) {
 }
 
 class LogCommands : public AppTest {};
+
+void StoreTelegrams(LogStore& s, int count, int16_t lg) {
+    for (int i = 0; i < count; ++i) {
+        T_Telegramm te{};
+        te.lg = lg;
+        te.ek = 1;
+        te.stat = 40;
+        StoreEntry(s, te);
+    }
+}
+
+// A log closed properly whose ring of 32 pages has wrapped.
+void MakeWrappedLog(const std::string& file) {
+    T_AllgPar ap;
+    SetDefaults(ap);
+    ap.maxlog = 1;
+    T_BetriebsPar bp;
+    SetDefaults(bp);
+    LogStore s;
+    ASSERT_TRUE(CreateLogFile(s, file, ap, bp, bp));
+    StoreTelegrams(s, 12000, 100);
+    ASSERT_TRUE(FlushLogFile(s, ap, bp, bp));
+}
 
 TEST_F(LogCommands, OpeningALogRangeChecksTheParametersItCarries) {
     StartRunning();
@@ -75,6 +102,53 @@ TEST_F(LogCommands, OpeningALogRangeChecksTheParametersItCarries) {
     EXPECT_EQ(p->com1.se.spzt, 5) << "channel initialised with the default lock time 4";
     EXPECT_EQ(p->com2.bp.st.a[0], 2);
     EXPECT_EQ(p->com2.se.st, 2);
+}
+
+TEST_F(LogCommands, ADamagedLogSaysWhatItHasLostAndLookingAtItChangesNothing) {
+    StartRunning();
+    const std::string log = Data("cut.lg8");
+    MakeWrappedLog(log);
+    int64_t all = 0;
+    {
+        LogStore s;
+        LogHeaderRecords header;
+        ASSERT_EQ(OpenLogFile(s, log, header, LogAccess::ReadOnly).status, LogOpenStatus::Opened);
+        all = LogEntryCount(s);
+    }
+    // A copy cut short: one page of 32 is left.
+    std::filesystem::resize_file(log, kPagesOfs + kPageSize);
+    const std::string before = ReadBytes(log);
+    host.notices.clear();
+    ASSERT_TRUE(OpenLogCommand(*p, log));
+    const int64_t lost = p->log.lostEntries;
+    EXPECT_GT(lost, all / 2);
+    EXPECT_EQ(lost + LogEntryCount(p->log), all);
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{FormatText(Txt(p->av.TxtList, 1560), {lost, log})});
+    // Named on the command line, it would be written at the close: not while damaged.
+    p->av.logopt = true;
+    CloseLog(*p, DefaultLogName(*p));
+    EXPECT_EQ(ReadBytes(log), before) << "the header still says what happened";
+}
+
+TEST_F(LogCommands, ALogAnotherProgramWritesIntoIsShownReadOnly) {
+    StartRunning();
+    const std::string log = Data("busy.lg8");
+    T_AllgPar ap;
+    SetDefaults(ap);
+    T_BetriebsPar bp;
+    SetDefaults(bp);
+    LogStore writer;  // the other program, recording
+    ASSERT_TRUE(CreateLogFile(writer, log, ap, bp, bp));
+    StoreTelegrams(writer, 10, 20);
+    ASSERT_TRUE(SaveLogProgress(writer));
+    host.notices.clear();
+    ASSERT_TRUE(OpenLogCommand(*p, log));
+    EXPECT_EQ(p->av.dtlog, log);
+    EXPECT_TRUE(p->log.readOnly);
+    EXPECT_EQ(LogEntryCount(p->log), 10);
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{FormatText(Txt(p->av.TxtList, 1561), {log})});
+    CloseLog(*p, DefaultLogName(*p));
+    EXPECT_TRUE(FlushLogFile(writer, ap, bp, bp)) << "the writer goes on undisturbed";
 }
 
 TEST_F(LogCommands, OpeningALogWhileOnlineAsksFirst) {

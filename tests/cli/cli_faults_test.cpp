@@ -3,6 +3,12 @@
 // lock folder that is not there.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "core/foundation/status_codes.h"
@@ -15,6 +21,7 @@
 namespace vt8::test {
 namespace {
 
+using testing::ReadBytes;
 using testing::TempDir;
 
 std::vector<std::string> Env(const TempDir& dir) {
@@ -93,6 +100,57 @@ TEST(CliFaults, InputInMessagesIsQuotedAndShortened) {
     EXPECT_EQ(huge.exitCode, 2);
     EXPECT_LT(huge.err.size(), 300u) << huge.err.size();
     EXPECT_NE(huge.err.find("is not a series of hexadecimal bytes"), std::string::npos) << huge.err;
+
+    const ProgramRun unknown = RunCli({"\x1b]0;x\x07" + std::string(300, 'c')});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err.find_first_of("\x1b\x07"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("unknown command '\\x1B]0;x\\x07"), std::string::npos) << unknown.err;
+    EXPECT_LT(unknown.err.size(), 150u) << unknown.err;
+}
+
+// The exit status of the program when its standard output is a pipe whose
+// reader has gone (as `head -3` goes once it has its lines), and what it said.
+ProgramRun RunIntoClosedPipe(const std::vector<std::string>& args, const TempDir& dir) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    ::close(fds[0]);  // before the program starts: its first write meets no reader
+    const std::string err = dir / "err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(e, STDERR_FILENO);
+        ::signal(SIGPIPE, SIG_DFL);
+        for (const std::string& v : Env(dir)) ::putenv(::strdup(v.c_str()));
+        std::vector<char*> argv{const_cast<char*>(VANTOR8_CLI)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VANTOR8_CLI, argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadBytes(err);
+    return run;
+}
+
+TEST(CliFaults, AReaderThatClosedThePipeEndsTheProgramQuietlyAFullDiskDoesNot) {
+    TempDir dir;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"demo", "--duration", "60"}, {"--help"}, {"text", "1", "2", "3"}}) {
+        SCOPED_TRACE(args[0]);
+        const ProgramRun run = RunIntoClosedPipe(args, dir);
+        EXPECT_EQ(run.exitCode, 141) << "as when SIGPIPE ends a program";
+        EXPECT_EQ(run.err, "");
+    }
+    for (const char* word : {"--help", "--version"}) {
+        const ProgramRun full = RunProgram("/bin/sh", {"-c", Shell({VANTOR8_CLI, word}) + "> /dev/full"});
+        EXPECT_EQ(full.exitCode, 1) << word;
+        EXPECT_NE(full.err.find("writing the output failed"), std::string::npos) << full.err;
+    }
 }
 
 TEST(CliFaults, AMissingLockFolderFallsBackToTmp) {

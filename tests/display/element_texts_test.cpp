@@ -165,7 +165,16 @@ TEST(ElementTexts, TableSizeIsBounded) {
     T_TxtVar txt;
     const ElementParseResult r = ParseElementTexts(DisplayTexts(), ';', file, txt);
     EXPECT_EQ(static_cast<size_t>(txt.anz), kMaxElements);
-    EXPECT_EQ(r.faulty, 3);
+    // Sound lines past the limit are not faulty: the table is full, and the
+    // report says so.
+    EXPECT_EQ(r.faulty, 0);
+    EXPECT_EQ(r.notTaken, 3);
+    EXPECT_EQ(r.firstNotTaken, lines - 2);
+    TextList texts = DisplayTexts();
+    texts.resize(kElementTableFullText + 1);
+    texts[kElementTableFullText] = "table full: %d lines of %s from line %d";
+    EXPECT_EQ(ElementErrorReport(texts, "plant.txt", r),
+              "table full: 3 lines of plant.txt from line " + std::to_string(lines - 2));
 }
 
 TEST(ElementTexts, LongTextsOverRangesAreHeldOnceAndTheirTotalIsBounded) {
@@ -175,9 +184,10 @@ TEST(ElementTexts, LongTextsOverRangesAreHeldOnceAndTheirTotalIsBounded) {
     for (int i = 0; i < lines; ++i) file += "0;" + std::to_string(i % 4) + ";0-1023;3;" + megabyte + ";\n";
     T_TxtVar txt;
     const ElementParseResult r = ParseElementTexts(DisplayTexts(), ';', file, txt);
-    // The lines past the bound are left out and reported as faulty.
-    EXPECT_EQ(r.faulty, 2);
-    EXPECT_EQ(r.lineList, "\r\nlines " + std::to_string(lines - 1) + ",  " + std::to_string(lines));
+    // The lines past the bound are left out: the table is full.
+    EXPECT_EQ(r.faulty, 0);
+    EXPECT_EQ(r.notTaken, 2);
+    EXPECT_EQ(r.firstNotTaken, lines - 1);
     ASSERT_EQ(txt.anz, (lines - 2) * 1024);
     // One text per line, whatever its range.
     std::set<const std::string*> texts;

@@ -1,6 +1,7 @@
-// A log damaged on its way: a copy cut short after its ring wrapped, and a
-// length field gone wrong in the middle of a page. What can be read is read,
-// what cannot is counted and said, and the commands fail.
+// A log damaged on its way: a copy cut short after its ring wrapped (down to
+// a page), a length field gone wrong and an entry zeroed in the middle of a
+// page. What can be read is read, what cannot is counted and said, the
+// commands fail, and a log written from it says where entries are missing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/foundation/status_codes.h"
+#include "core/foundation/text_encoding.h"
 #include "fault_fixture.h"
 #include "support/run_program.h"
 
@@ -41,14 +44,30 @@ void PatchBytes(const std::string& file, off_t at, const void* bytes, size_t n) 
 
 int64_t CountLines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
+// The counts the text entries of a log written from a damaged one give.
+int64_t MissingSaid(const LogSeen& log) {
+    int64_t said = 0;
+    for (const T_Telegramm& te : log.entries)
+        if (te.stat == kStatText) said += std::stoll(ShortStringToUtf8(te.s0, sizeof te.s0));
+    return said;
+}
+
 TEST(DamagedLog, WhatCanBeReadIsWrittenAndWhatCannotIsCounted) {
+    enum Damage { Cut, LengthField, ZeroLength, ZeroEntry };
     const struct {
         const char* name;
+        Damage damage;
+        off_t cutTo;
         int64_t missed;  // -1: some
         const char* infoSays;
     } cases[] = {
-        {"cut short", -1, "shorter than its header says"},
-        {"length field", 1, "1 of its entries cannot be read"},
+        {"cut short", Cut, 886963, -1, "shorter than its header says"},
+        {"cut to two pages", Cut, kPagesOfs + 2 * kPageSize, -1, "shorter than its header says"},
+        {"cut to one page", Cut, kPagesOfs + kPageSize, -1, "shorter than its header says"},
+        {"cut inside the first page", Cut, kPagesOfs + 5000, -1, "shorter than its header says"},
+        {"length field", LengthField, 0, 1, "1 of its entries cannot be read"},
+        {"zero length", ZeroLength, 0, 1, "1 of its entries cannot be read"},
+        {"entry of zeros", ZeroEntry, 0, 1, "1 of its entries cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,15 +76,19 @@ TEST(DamagedLog, WhatCanBeReadIsWrittenAndWhatCannotIsCounted) {
         const T_LogState st = MakeWrappedLog(log);
         ASSERT_EQ(st.oldestPage, (st.writePage + 1) % st.pageCount);
         const int64_t all = int64_t{st.lastNr} - st.firstNr + 1;
-        if (std::string(c.name) == "cut short") {
+        // Entry 10 of a page in the middle of the ring.
+        const int32_t page = (st.writePage + 5) % st.pageCount;
+        const off_t entry = PageOffset(page) + kPageHeadSize + 9 * kLength;
+        if (c.damage == Cut) {
             // An interrupted copy: the header says more than the file holds.
-            std::filesystem::resize_file(log, 886963);
-        } else {
-            // Entry 10 of a page in the middle of the ring claims two bytes more.
-            const int32_t page = (st.writePage + 5) % st.pageCount;
-            const off_t entry = PageOffset(page) + kPageHeadSize + 9 * kLength;
-            const uint16_t wrong = kLength + 2;
+            std::filesystem::resize_file(log, c.cutTo);
+        } else if (c.damage == LengthField) {
+            const uint16_t wrong = kLength + 2;  // two bytes more than it has
             PatchBytes(log, entry + offsetof(T_Telegramm, lga), &wrong, sizeof wrong);
+        } else {
+            const std::vector<uint8_t> zeros(c.damage == ZeroLength ? 2 : kLength, 0);
+            PatchBytes(log, entry + (c.damage == ZeroLength ? offsetof(T_Telegramm, lga) : 0), zeros.data(),
+                       zeros.size());
         }
 
         const std::vector<std::string> env = {"LC_ALL=C"};
@@ -83,7 +106,9 @@ TEST(DamagedLog, WhatCanBeReadIsWrittenAndWhatCannotIsCounted) {
         if (c.missed >= 0) {
             EXPECT_EQ(missed, c.missed);
         }
-        EXPECT_GT(written, all / 3);
+        if (c.cutTo == 0 || c.cutTo > kPagesOfs + 2 * kPageSize) {
+            EXPECT_GT(written, all / 3);
+        }
         EXPECT_GT(missed, 0);
         EXPECT_NE(json.err.find(": " + std::to_string(missed) + " entries cannot be read and were skipped"),
                   std::string::npos)
@@ -93,13 +118,27 @@ TEST(DamagedLog, WhatCanBeReadIsWrittenAndWhatCannotIsCounted) {
                 << info.out;
         }
 
-        // A log written from it holds what could be read, and says so.
+        // Every export says the same and fails.
+        for (const char* target : {"--out", "--pcap"}) {
+            const ProgramRun run = RunCli({"export", log, target, dir / "out"}, env);
+            EXPECT_EQ(run.exitCode, 1) << target;
+            EXPECT_NE(run.err.find(": " + std::to_string(missed) + " entries cannot be read and were skipped"),
+                      std::string::npos)
+                << target << ": " << run.err;
+        }
+
+        // A log written from it holds what could be read, and says where
+        // the rest is missing.
         const std::string copy = dir / "copy.lg8";
         const ProgramRun lg8 = RunCli({"export", log, "--lg8", copy}, env);
         EXPECT_EQ(lg8.exitCode, 1);
         EXPECT_NE(lg8.err.find(std::to_string(missed) + " entries cannot be read"), std::string::npos) << lg8.err;
+        EXPECT_EQ(lg8.err.find("error: \n"), std::string::npos) << "an empty message: " << lg8.err;
         const LogSeen seen = OpenAndWalk(copy);
-        EXPECT_EQ(static_cast<int64_t>(seen.entries.size()), written);
+        int64_t telegrams = 0;
+        for (const T_Telegramm& te : seen.entries) telegrams += te.stat == kStatSound;
+        EXPECT_EQ(telegrams, written);
+        EXPECT_EQ(MissingSaid(seen), missed);
     }
 }
 

@@ -1,6 +1,7 @@
 // The disk fills while the program records: a program in its tick loop, in a
 // process whose files may not grow past a few pages. It must say so, go
-// offline, leave a log the next run can read, and go on in its default log.
+// offline, leave a log the next run can read, and go on in its default log,
+// which first takes what the full log could not: not one telegram is lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "core/app/log_commands.h"
@@ -116,14 +118,29 @@ TEST_F(DiskFull, TheProgramSaysSoGoesOfflineAndGoesOnInItsDefaultLog) {
     EXPECT_EQ(fullLog.status, LogOpenStatus::Recovered) << "not every write arrived";
     EXPECT_GE(fullLog.last, seen.savedInFull);
     ExpectConsecutive(fullLog);
-    EXPECT_GT(ExpectTelegramsFrom(fullLog, 0), 1000);
+    const int inFull = ExpectTelegramsFrom(fullLog, 0);
+    EXPECT_GT(inFull, 1000);
 
-    // Online again, everything went to the default log, which was closed properly.
+    // The default log, closed properly, holds first what the full log could
+    // not take, then everything after going online again.
     const LogSeen defaultLog = OpenAndWalk(Data("Vt8Log.lg8"));
     EXPECT_EQ(defaultLog.status, LogOpenStatus::Opened);
     ExpectConsecutive(defaultLog);
     EXPECT_EQ(defaultLog.entries.back().stat, kStatPortClosed);
-    EXPECT_EQ(ExpectTelegramsFrom(defaultLog, seen.firstSeqAfter), seen.lastSeq - seen.firstSeqAfter + 1);
+    std::vector<int> handedOn;
+    for (const T_Telegramm& te : defaultLog.entries)
+        if (te.ek == 1 && te.ta == kTaTelegram && SeqOf(te) < seen.firstSeqAfter) handedOn.push_back(SeqOf(te));
+    ASSERT_FALSE(handedOn.empty()) << "the entries the full log did not take";
+    EXPECT_LE(handedOn.front(), inFull) << "a gap between the two files";
+    ExpectTelegramsFrom(defaultLog, handedOn.front());
+
+    // Across both files every telegram sent, each whole.
+    std::set<int> sent;
+    for (const LogSeen* log : {&fullLog, &defaultLog})
+        for (const T_Telegramm& te : log->entries)
+            if (te.ek == 1 && te.ta == kTaTelegram) sent.insert(SeqOf(te));
+    EXPECT_EQ(static_cast<int>(sent.size()), seen.lastSeq + 1);
+    EXPECT_EQ(*sent.rbegin(), seen.lastSeq);
 }
 
 // The same on the command line, where nobody is there to go online again: a
@@ -166,12 +183,13 @@ TEST(DiskFullCli, RecordingGoesOnInTheDefaultLogAndTheRunFails) {
         << run.err;
     EXPECT_NE(run.err.find(log + ": the log could not be written completely"), std::string::npos) << run.err;
     // The summary counts what each file holds: of this run's entries the full
-    // log keeps those its last write took, the default log holds the rest.
+    // log keeps those its last write took, the default log took over the rest.
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.out, m, std::regex("record: (\\d+) of (\\d+) entries recorded in " + log +
-                                                         ", (\\d+) lost\n")))
+                                                         ", (\\d+) more in " + fallback + "\n")))
         << run.out;
     EXPECT_GT(std::stoi(m[3]), 0);
+    EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[3]), std::stoi(m[2])) << "none lost";
     const LogSeen full = OpenAndWalk(log);
     int held = 0;
     for (const T_Telegramm& te : full.entries) held += te.ta == kTaTelegram && WholeTelegram(te);

@@ -147,6 +147,40 @@ TEST(SettingsFile, StoredValuesAreMadeSafe) {
     EXPECT_TRUE(StoredRecentFiles(e).empty());
 }
 
+TEST(SettingsFile, EveryNumberIsKeptInItsRange) {
+    // Offset, value stored, value read. A choice out of range takes the
+    // built-in value, a count or a placement the nearest end of its range.
+    const struct {
+        size_t offset;
+        int32_t stored;
+        int32_t read;
+    } cases[] = {
+        {offsetof(T_Einst, format), 99, 3},  {offsetof(T_Einst, format), 1, 3},
+        {offsetof(T_Einst, format), 8, 8},   {offsetof(T_Einst, drausg), 3, 0},
+        {offsetof(T_Einst, drausg), 2, 2},   {offsetof(T_Einst, drdrucker), -7, -1},
+        {offsetof(T_Einst, drdatei), 1 << 30, 100000}, {offsetof(T_Einst, wtop), INT32_MIN, -100000},
+        {offsetof(T_Einst, wleft), -40, -40}, {offsetof(T_Einst, wheight), -1, 0},
+        {offsetof(T_Einst, wwidth), INT32_MAX, 100000}, {offsetof(T_Einst, wstate), 2, 0},
+        {offsetof(T_Einst, wstate), 3, 3},
+        {offsetof(T_Einst, farb) + offsetof(T_FarbBlock, groesse), 200, 10},
+        {offsetof(T_Einst, farb) + offsetof(T_FarbBlock, groesse), 16, 16},
+        {offsetof(T_Einst, farb) + offsetof(T_FarbBlock, ilo), -3, 0},
+        {offsetof(T_Einst, farb) + offsetof(T_FarbBlock, leerzl), 5000, 1000},
+        {offsetof(T_Einst, farb) + offsetof(T_FarbBlock, leerzl), -5, 0},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = Bytes(Varied());
+        std::memcpy(bytes.data() + c.offset, &c.stored, 4);
+        T_Einst e = BuiltInSettings(0);
+        ASSERT_TRUE(ParseSettingsImage(bytes, e));
+        int32_t read = 0;
+        std::memcpy(&read, reinterpret_cast<const char*>(&e) + c.offset, 4);
+        EXPECT_EQ(read, c.read) << "offset " << c.offset << " stored " << c.stored;
+        // What is written back is what was read.
+        EXPECT_EQ(SettingsImage(e).substr(c.offset, 4), std::string(reinterpret_cast<const char*>(&read), 4));
+    }
+}
+
 TEST(SettingsFile, WrittenFileReadsBackByteForByte) {
     TempDir tmp;
     vt8::platform::ConfigStore store(tmp / "conf");

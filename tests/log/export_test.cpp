@@ -17,6 +17,7 @@
 #include "../display/view_fixture.h"
 #include "core/foundation/text_encoding.h"
 #include "core/foundation/shared_routines.h"
+#include "core/foundation/status_codes.h"
 #include "core/log/filter.h"
 #include "core/log/log_io.h"
 #include "core/log/program_reader.h"
@@ -235,8 +236,11 @@ TEST_F(ExportTest, DamagedSourceExportsWhatIsReadable) {
         std::filesystem::remove(copy);
         ASSERT_EQ(WriteLogTo(*p, copy, OutputKind::LogFile), ExportResult::Done);
         const std::vector<T_Telegramm> got = ReadLog(copy);
-        EXPECT_GE(got.size(), 778u);  // the first page at least
-        EXPECT_LT(got.size(), 2000u);
+        // What could be read, and a text entry where entries are missing.
+        const auto texts = std::count_if(got.begin(), got.end(), [](const T_Telegramm& te) { return te.stat == kStatText; });
+        EXPECT_GE(got.size() - texts, 778u);  // the first page at least
+        EXPECT_LT(got.size() - texts, 2000u);
+        EXPECT_GE(texts, 1);
         ASSERT_EQ(WriteLogTo(*p, target, OutputKind::TextFile), ExportResult::Done);
         EXPECT_NE(Text().find("*** End of output ***"), std::string::npos);
     }

@@ -176,7 +176,7 @@ TEST_F(LogReaderTest, ReaderOnAClosedLogShowsTheNoticeAndAnEmptyPage) {
     OpenLogReader(*p, p->reader);
     EXPECT_FALSE(ReaderIsOpen(p->reader));
     ASSERT_EQ(host.notices.size(), 1u);
-    EXPECT_EQ(host.notices[0], "Log file cannot be read");
+    EXPECT_EQ(host.notices[0], "Log file cannot be read\n" + p->av.dtlog) << "says which file";
     EXPECT_EQ(ReaderEntry(p->reader).lga, 0);
 }
 

@@ -194,6 +194,17 @@ TEST(ProgDevice, EveryFailureIsLoggedAndSetsTheErrorFlag) {
     }
 }
 
+TEST(ProgDevice, APortThatHasClosedEndsTheJobAtOnce) {
+    Bench b;
+    b.port.closed = true;
+    const uint64_t before = b.host.clock.elapsedMs();
+    b.run(kProgReadStation);
+    EXPECT_TRUE(b.d.error);
+    EXPECT_TRUE(b.log.has("Echo incomplete")) << b.log.all();
+    EXPECT_TRUE(b.log.has("The operation failed.")) << b.log.all();
+    EXPECT_LT(b.host.clock.elapsedMs() - before, 1000u) << "nothing is awaited from a closed port";
+}
+
 TEST(ProgDevice, TestModeToleratesAMissingReplyLine) {
     Bench b;
     b.p->av.test = true;

@@ -45,7 +45,7 @@ public:
         return true;
     }
     void close() override {}
-    bool isOpen() const override { return true; }
+    bool isOpen() const override { return !closed; }
     bool changeSettings(const LineSettings& settings) override {
         line = settings;
         switches.push_back(settings);
@@ -82,6 +82,7 @@ public:
     std::vector<LineSettings> switches;         // the engine's changes, in order
     std::vector<uint8_t> written;               // everything the engine sent
     bool dead = false;                          // no station on the line
+    bool closed = false;                        // the port went away (the adapter pulled out)
 
 private:
     uint8_t Cross(uint8_t b) const { return line.baud == stationLine.baud ? b : static_cast<uint8_t>(b ^ 0x5A); }

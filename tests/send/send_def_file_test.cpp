@@ -6,6 +6,7 @@
 
 #include "core/send/send_control.h"
 #include "core/send/send_def_file.h"
+#include "core/send/send_objects.h"
 #include "support/settings_fixtures.h"
 #include "send/send_fixtures.h"
 
@@ -233,6 +234,55 @@ TEST(SendDefFile, BlocksWithWrongSizeNumbersAreSkippedWithAllBehindThem) {
         EXPECT_EQ(p->seLi.li[1].anzAkt != 0, c.lists);
         EXPECT_EQ(!p->av.dtTxt.empty(), c.name_);
     }
+}
+
+TEST(SendDefFile, EveryFieldIsKeptInItsRangeAsItIsRead) {
+    auto p = FilledProgram();
+    std::string image = SendDefImage(*p);
+    const size_t te = kSdfSeTeOfs + 4, li = kSdfSeLiOfs + 4;
+    // Offset, value stored (int32), value read.
+    const struct {
+        size_t offset;
+        int32_t stored;
+        int32_t read;
+    } cases[] = {
+        {te + offsetof(T_SeDef, anst), 9, 4},
+        {te + offsetof(T_SeDef, min), -1, 0},
+        {te + offsetof(T_SeDef, anstTNr), 5000, 1023},
+        {te + offsetof(T_SeDef, anstDa), 7, 3},
+        {te + offsetof(T_SeDef, anstByte), 300, 255},
+        {te + offsetof(T_SeDef, anzT), -2, 0},
+        {te + offsetof(T_SeDef, send), 99, 4},
+        {te + offsetof(T_SeDef, wzt), INT32_MAX, 1000000},
+        {te + offsetof(T_SeDef, stNr), 99, 15},
+        {te + offsetof(T_SeDef, tge), 5, 1},
+        {te + offsetof(T_SeDef, ueb), -1, 0},
+        {te + offsetof(T_SeDef, tfk), 40, 31},
+        {te + offsetof(T_SeDef, shft), 3, 2},
+        {te + offsetof(T_SeDef, liste), 1, 0},
+        {li + offsetof(T_SeDef, liste), 0, 1},
+        {li + offsetof(T_SeLi, aktZeile), 401, 400},
+        {li + offsetof(T_SeLi, aktSpalte), -9, 0},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = image;
+        PutAt(bytes, c.offset, c.stored);
+        auto q = MakeProgram();
+        ASSERT_TRUE(ApplySendDefImage(*q, bytes));
+        const std::string read = SendDefImage(*q);
+        int32_t value = 0;
+        std::memcpy(&value, read.data() + c.offset, 4);
+        EXPECT_EQ(value, c.read) << "offset " << c.offset;
+    }
+    // A row's type byte and active flag.
+    std::string bytes = image;
+    const size_t row = li + offsetof(T_SeLi, objs);
+    bytes[row + offsetof(T_SeObj, typ)] = static_cast<char>(100);
+    bytes[row + offsetof(T_SeObj, akt)] = 7;
+    auto q = MakeProgram();
+    ASSERT_TRUE(ApplySendDefImage(*q, bytes));
+    EXPECT_EQ(q->seLi.li[0].objs[0].typ, kTypeImpulses);
+    EXPECT_EQ(q->seLi.li[0].objs[0].akt, 1);
 }
 
 TEST(SendDefFile, ChannelParametersNeedTheirLength) {

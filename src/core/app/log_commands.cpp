@@ -17,7 +17,7 @@ bool OpenLogCommand(Program& p, const std::string& file) {
     CloseLog(p, DefaultLogName(p));
     OnlineClear(p.log.online);
     p.av.logopt = false;
-    OpenProgramLog(p, file, false);
+    OpenProgramLog(p, file, false, LogAccess::Viewing);
     RefreshViewState(p);
     ShowLogView(p);
     return true;

@@ -34,8 +34,8 @@ void TakeDefaultLog(Program& p) {
 
 }  // namespace
 
-void OpenProgramLog(Program& p, const std::string& file, bool daily) {
-    OpenLog(p, file, daily);
+void OpenProgramLog(Program& p, const std::string& file, bool daily, LogAccess access) {
+    OpenLog(p, file, daily, access);
     TakeStoredParameters(p);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/program.h"
+#include "core/log/log_file.h"
 
 namespace vt8 {
 
@@ -30,7 +31,9 @@ bool AskGoOffline(Program& p);
 
 // Opens a log file as the program's log: the general and channel
 // parameters it carries are range-checked and the channels initialised with
-// them. With `daily`, a log older than a day is created anew.
-void OpenProgramLog(Program& p, const std::string& file, bool daily);
+// them. With `daily`, a log older than a day is created anew. Opened for
+// the user to look at (Viewing), a log another program writes into is
+// shown read-only, and a damaged log says what it has lost.
+void OpenProgramLog(Program& p, const std::string& file, bool daily, LogAccess access = LogAccess::ReadWrite);
 
 }  // namespace vt8

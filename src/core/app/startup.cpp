@@ -25,9 +25,6 @@ namespace vt8 {
 namespace {
 
 constexpr uint32_t kDelayedStartTicks = 6;
-constexpr int kMinFontSize = 8;
-constexpr int kMaxFontSize = 16;
-constexpr int kFontSizeFallback = 10;
 
 bool ReadSendDefs(Program& p) {
     const SendFileResult r = ReadSendDefFile(p, p.av.dtSeTeLi, DefaultSendDefName(p));
@@ -81,7 +78,7 @@ void LoadFiles(Program& p, const CommandLine& cl) {
     if (av.dtSeTeLi.empty()) av.dtSeTeLi = DefaultSendDefName(p);
 
     const bool read = ReadSendDefs(p);
-    OpenProgramLog(p, av.dtlog, p.einst.opt[kOptDailyLog] && !av.logopt);
+    OpenProgramLog(p, av.dtlog, p.einst.opt[kOptDailyLog] && !av.logopt, LogAccess::Viewing);
     // The log's header brought its own parameters; a file named on the
     // command line is meant to win over them.
     if (read && !cl.sendDefFile.empty() && cl.logFile.empty()) ReadSendDefs(p);

@@ -69,42 +69,43 @@ std::vector<std::string_view> SplitFields(std::string_view line, char tz) {
     return fields;
 }
 
-// The entries of one line, or false when the line is faulty. textBytes
-// counts the texts taken so far.
-bool ParseLine(const TextList& texts, std::string_view line, char tz, T_ElTab& out, size_t& textBytes) {
+enum class LineResult { Taken, Faulty, TableFull };
+
+// The entries of one line. textBytes counts the texts taken so far.
+LineResult ParseLine(const TextList& texts, std::string_view line, char tz, T_ElTab& out, size_t& textBytes) {
     const std::vector<std::string_view> f = SplitFields(line, tz);
     const std::optional<int> tfk = Decimal(f[0], 0, 1);
     const std::optional<int> da = Decimal(f[1], 0, 3);
     const Pair range = ParsePair(f[2], 1023);
-    if (!tfk || !da || !range.first || (range.hasSecond && !range.second)) return false;
+    if (!tfk || !da || !range.first || (range.hasSecond && !range.second)) return LineResult::Faulty;
 
     uint16_t colour = 0;
     const std::string_view cf = Trim(f[3]);
     if (!cf.empty() && cf != "0") {
         const Pair c = ParsePair(cf, kColourCount - 1);
-        if (!c.first || (c.hasSecond && !c.second)) return false;
+        if (!c.first || (c.hasSecond && !c.second)) return LineResult::Faulty;
         colour = static_cast<uint16_t>(*c.first | (c.second.value_or(0) << 8));
     }
 
     uint8_t type = 0;
     if (!Trim(f[5]).empty()) {
         const int t = ParseTypeCode(texts, f[5]);
-        if (t <= 0) return false;
+        if (t <= 0) return LineResult::Faulty;
         type = static_cast<uint8_t>(t);
     }
 
     // A range written high to low stands for the same numbers.
     const int n = std::min(*range.first, range.second.value_or(*range.first));
     const int m = std::max(*range.first, range.second.value_or(*range.first));
-    if (out.size() + static_cast<size_t>(m - n + 1) > kMaxElements) return false;
-    if (textBytes + f[4].size() > kMaxElementTextBytes) return false;
+    if (out.size() + static_cast<size_t>(m - n + 1) > kMaxElements) return LineResult::TableFull;
+    if (textBytes + f[4].size() > kMaxElementTextBytes) return LineResult::TableFull;
     textBytes += f[4].size();
     const auto text = std::make_shared<const std::string>(f[4]);
     for (int t = n; t <= m; ++t) {
         if (out.size() == out.capacity()) out.reserve(out.capacity() + kReserveStep);
         out.push_back({ElementKey(*tfk, *da, t), text, colour, type, 0});
     }
-    return true;
+    return LineResult::Taken;
 }
 
 }  // namespace
@@ -130,7 +131,12 @@ ElementParseResult ParseElementTexts(const TextList& texts, char tz, std::string
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == tz || line.find(tz) == std::string_view::npos) continue;
-        if (ParseLine(texts, line, tz, entries, textBytes)) continue;
+        const LineResult taken = ParseLine(texts, line, tz, entries, textBytes);
+        if (taken == LineResult::Taken) continue;
+        if (taken == LineResult::TableFull) {
+            if (r.notTaken++ == 0) r.firstNotTaken = lineNo;
+            continue;
+        }
         ++r.faulty;
         if (r.faulty <= kElementListedLines) {
             r.lineList += (r.faulty - 1) % 10 == 0 ? "\r\n" + Txt(texts, kElementErrorLineText) : ",  ";
@@ -149,7 +155,13 @@ ElementParseResult ParseElementTexts(const TextList& texts, char tz, std::string
 
 std::string ElementErrorReport(const TextList& texts, const std::string& fileName,
                                const ElementParseResult& result) {
-    return FormatText(Txt(texts, kElementErrorText), {fileName, result.faulty}) + result.lineList;
+    std::string report;
+    if (result.faulty > 0) report = FormatText(Txt(texts, kElementErrorText), {fileName, result.faulty}) + result.lineList;
+    if (result.notTaken > 0) {
+        if (!report.empty()) report += "\r\n\r\n";
+        report += FormatText(Txt(texts, kElementTableFullText), {result.notTaken, fileName, result.firstNotTaken});
+    }
+    return report;
 }
 
 bool LoadElementTexts(Program& p, const std::string& fileName) {
@@ -158,7 +170,7 @@ bool LoadElementTexts(Program& p, const std::string& fileName) {
     if (!bytes) return false;
     const ElementParseResult r = ParseElementTexts(p.av.TxtList, p.av.tz, DecodeText(*bytes), p.txt);
     p.av.dtTxt = fileName;
-    if (r.faulty > 0 && p.host != nullptr) {
+    if ((r.faulty > 0 || r.notTaken > 0) && p.host != nullptr) {
         p.host->notice(ElementErrorReport(p.av.TxtList, fileName, r), NoticeSymbol::Error,
                        NoticeButtons::Ok);
     }

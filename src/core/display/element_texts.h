@@ -43,11 +43,13 @@ struct T_TxtVar {
 constexpr int kElementErrorText = 1372;      // format: file name, number of faulty lines
 constexpr int kElementErrorLineText = 1373;  // before every tenth line number
 constexpr int kElementListedLines = 201;     // faulty line numbers listed at most
+constexpr int kElementTableFullText = 1562;  // format: lines not taken, file name, first such line
 // A file can name at most 2 x 4 x 1024 distinct keys; entries beyond this many
-// (16 a key) come from a damaged file, and their lines count as faulty.
+// (16 a key) come from a damaged file: the table is full, and their lines are
+// not taken.
 constexpr size_t kMaxElements = 1u << 17;
-// All texts of a table together; the lines beyond count as faulty, so that
-// a huge file cannot take the memory.
+// All texts of a table together, so that a huge file cannot take the memory;
+// the lines beyond are not taken either.
 constexpr size_t kMaxElementTextBytes = 16u << 20;
 // A larger file cannot be read.
 constexpr size_t kMaxElementFileBytes = 64u << 20;
@@ -58,6 +60,8 @@ uint32_t ElementKey(int tfk, int da, int telNr);
 struct ElementParseResult {
     int faulty = 0;        // faulty lines, all counted
     std::string lineList;  // the numbers of the first 201 of them, for the report
+    int notTaken = 0;      // sound lines that found the table full
+    int firstNotTaken = 0;  // the line number of the first of them
 };
 
 // Fills txt from the decoded text of a file (UTF-8), replacing what it held,
@@ -66,7 +70,7 @@ ElementParseResult ParseElementTexts(const TextList& texts, char tz, std::string
                                      T_TxtVar& txt);
 
 // The error report after loading: text 1372 with the file name and the count,
-// then the list of line numbers.
+// then the list of line numbers; and text 1562 when the table was full.
 std::string ElementErrorReport(const TextList& texts, const std::string& fileName,
                                const ElementParseResult& result);
 

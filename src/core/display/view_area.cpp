@@ -6,6 +6,7 @@
 #include "core/app/program.h"
 #include "core/display/colour_table.h"
 #include "core/display/view_texts.h"
+#include "core/foundation/settings_file.h"
 #include "core/foundation/shared_routines.h"
 
 namespace vt8 {
@@ -15,10 +16,6 @@ namespace {
 constexpr int32_t kHeadingMargin = 6;
 constexpr int kStatusWidth = 80;
 
-// A settings file may carry any percentage; keep the gap between none and
-// ten lines so that drawing always moves down the area.
-constexpr int32_t kMaxGapPercent = 1000;
-
 }  // namespace
 
 void LayoutView(const T_Einst& einst, ViewArea& v, int32_t lineHeight, int32_t areaTop,
@@ -27,6 +24,7 @@ void LayoutView(const T_Einst& einst, ViewArea& v, int32_t lineHeight, int32_t a
     v.areaTop = areaTop;
     v.gridBottom = gridBottom;
     v.bottom = bottom;
+    // Kept between none and ten lines, so that drawing always moves down the area.
     v.gap = std::clamp(einst.farb.leerzl, 0, kMaxGapPercent) * v.h / 100;
     v.y = v.top;
 }

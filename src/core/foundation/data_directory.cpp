@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/foundation/file_names.h"
+#include "core/foundation/output_file.h"
 #include "core/foundation/settings_file.h"
 #include "core/foundation/text_encoding.h"
 
@@ -93,19 +94,8 @@ DataDirectoryResult FindDataDirectory(const TextList& txt, const SystemFolders& 
 bool CopyDataFile(const std::string& from, const std::string& to, bool replace) {
     std::error_code ec;
     if (from == to || !fs::is_regular_file(from, ec)) return false;
-    if (!replace && fs::exists(to, ec)) return false;
-    const std::string part = to + ".part";
-    if (!fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec)) {
-        fs::remove(part, ec);
-        return false;
-    }
-    fs::rename(part, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        return false;
-    }
-    return true;
+    if (!replace && fs::exists(fs::symlink_status(to, ec))) return false;
+    return CopyRegularFile(from, to);
 }
 
 void StartSettings(T_AllgVar& av, T_Einst& einst, const SystemFolders& folders, SettingsStorage& storage,

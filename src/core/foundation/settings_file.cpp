@@ -19,6 +19,9 @@ constexpr int kColourTableSize = 20;  // colour indices run 0..19
 constexpr std::array kFlagOffsets = {
     offsetof(T_Einst, online), offsetof(T_Einst, ausgonl), offsetof(T_Einst, zeit)};
 
+// Placement values beyond any screen.
+constexpr int32_t kMaxPlacement = 100000;
+
 bool ColourIndicesValid(const T_FarbBlock& block) {
     return std::all_of(std::begin(block.fi), std::end(block.fi), [](const T_FarbIndex& p) {
         return p.fg < kColourTableSize && p.hg < kColourTableSize;
@@ -67,10 +70,29 @@ bool ParseSettingsImage(std::string_view bytes, T_Einst& einst) {
     if (e.kenn != kSettingsFileTag || e.lg != kEinstSize || e.vers != kEinstVersion) return false;
 
     if (e.farb.vers != kFarbBlockVersion || !ColourIndicesValid(e.farb)) e.farb = BuiltInFarbBlock();
-    e.mruanz = std::clamp(e.mruanz, 0, kMruMax);
     if (e.sprache != 0 && e.sprache != 1) e.sprache = einst.sprache;
+    KeepInRange(e);
     einst = e;
     return true;
+}
+
+void KeepInRange(T_Einst& e) {
+    const T_Einst d = BuiltInSettings(e.sprache);
+    // A choice out of its range takes the built-in value; a number takes
+    // the nearest end of its range.
+    if (e.format < kMinFormat || e.format > kMaxFormat) e.format = d.format;
+    if (e.drausg < 0 || e.drausg > 2) e.drausg = d.drausg;
+    if (e.wstate != 0 && e.wstate != 1 && e.wstate != 3) e.wstate = 0;
+    e.drdrucker = std::clamp(e.drdrucker, -1, kMaxPlacement);
+    e.drdatei = std::clamp(e.drdatei, -1, kMaxPlacement);
+    e.mruanz = std::clamp(e.mruanz, 0, kMruMax);
+    e.wtop = std::clamp(e.wtop, -kMaxPlacement, kMaxPlacement);
+    e.wleft = std::clamp(e.wleft, -kMaxPlacement, kMaxPlacement);
+    e.wheight = std::clamp(e.wheight, 0, kMaxPlacement);
+    e.wwidth = std::clamp(e.wwidth, 0, kMaxPlacement);
+    if (e.farb.groesse < kMinFontSize || e.farb.groesse > kMaxFontSize) e.farb.groesse = kFontSizeFallback;
+    e.farb.ilo = std::clamp(e.farb.ilo, 0, 255);
+    e.farb.leerzl = std::clamp(e.farb.leerzl, 0, kMaxGapPercent);
 }
 
 bool ReadSettingsFile(const std::string& path, T_Einst& einst) {

@@ -13,6 +13,14 @@ namespace vt8 {
 constexpr int kOptDailyLog = 13;     // one log file per day of the month
 constexpr int kOptOffAtStart = 10;   // switched off at every start
 
+// The ranges of the record's numbers.
+constexpr int32_t kMinFormat = 2;       // output formats 2..8
+constexpr int32_t kMaxFormat = 8;
+constexpr int32_t kMinFontSize = 8;     // font size of the views in points
+constexpr int32_t kMaxFontSize = 16;
+constexpr int32_t kFontSizeFallback = 10;
+constexpr int32_t kMaxGapPercent = 1000;  // gap between telegrams, percent of a line
+
 // The built-in colour block, kept apart from the record: a file whose block
 // is not one this program understands gets these colours.
 T_FarbBlock BuiltInFarbBlock();
@@ -22,11 +30,16 @@ T_Einst BuiltInSettings(int language);
 
 // Checks a file image and, when valid, replaces `einst` with it. Valid means
 // exactly kEinstSize bytes with the file tag, length and version of this
-// program. Values read are made safe to use: flags become 0 or 1, mruanz is
-// held to 0..6, a language other than 0 or 1 keeps the current one, and a
-// colour block of another version or with an index outside the colour table
-// is replaced by the built-in block.
+// program. Values read are made safe to use: flags become 0 or 1, a language
+// other than 0 or 1 keeps the current one, a colour block of another version
+// or with an index outside the colour table is replaced by the built-in
+// block, and every number is kept in its range (KeepInRange).
 bool ParseSettingsImage(std::string_view bytes, T_Einst& einst);
+
+// Every number of the record in its range: a choice out of range (output
+// format, print output kind, window state, font size) takes the built-in
+// value, a count or a placement the nearest end of its range.
+void KeepInRange(T_Einst& e);
 
 // Reads the settings file; a missing, unreadable or invalid file leaves
 // `einst` as it is and gives false.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/foundation/output_file.h"
 #include "core/foundation/regular_file.h"
 #include "core/log/filter.h"
 #include "core/log/log_io.h"
@@ -63,7 +64,7 @@ FilterFileResult LoadFilterFile(const std::string& path, T_Filter& f) {
 bool SaveFilterFile(const std::string& path, const T_Filter& f) {
     T_Filter out = f;
     out.lg = kFilterFileLength;
-    return ReplaceFile(path, [&](int fd) { return WriteAllAt(fd, &out, sizeof out, 0); });
+    return ReplaceFileContents(path, std::string_view(reinterpret_cast<const char*>(&out), sizeof out));
 }
 
 }  // namespace vt8

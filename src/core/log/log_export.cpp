@@ -12,6 +12,7 @@
 #include "core/display/telegram_formatter.h"
 #include "core/display/view_texts.h"
 #include "core/foundation/shared_routines.h"
+#include "core/foundation/status_codes.h"
 #include "core/foundation/text_encoding.h"
 #include "core/log/export_batch.h"
 #include "core/log/log_file.h"
@@ -49,8 +50,7 @@ void TakeBatchEntries(ExportRun& o) {
 bool FlushText(ExportRun& o) {
     TakeBatchEntries(o);
     if (o.buffer.empty() || o.failed) return !o.failed;
-    if (!WriteAllAt(o.text.fd, o.buffer.data(), o.buffer.size(), o.written)) o.failed = true;
-    o.written += static_cast<off_t>(o.buffer.size());
+    if (!WriteOutput(o.text, o.buffer.data(), o.buffer.size())) o.failed = true;
     o.buffer.clear();
     return !o.failed;
 }
@@ -90,10 +90,27 @@ void WriteLine(const Program& p, ExportRun& o, const std::string& text) {
     PutLine(o, text);
 }
 
+// Entries of a damaged log that the walk could not read: a log written from
+// it gets a text entry in their place with their count, so that the loss
+// stays visible there.
+void NoteMissing(Program& p, ExportRun& o, int64_t missing, TDateTime dt) {
+    if (missing <= o.missingNoted) return;
+    T_Telegramm te{};
+    te.stat = kStatText;
+    te.ta = kTaMessage;
+    te.dt = dt;
+    Utf8ToShortString(EntriesLostText(p, missing - o.missingNoted, p.av.dtlog), te.s0, sizeof te.s0);
+    te.lg = static_cast<int16_t>(te.s0[0] + 1);
+    if (!StoreEntry(*o.log, te)) o.failed = true;
+    o.missingNoted = missing;
+}
+
 // One entry: the entry itself into the target log, or a date line when the
 // day changed and then its lines.
 void WriteEntry(Program& p, ExportRun& o) {
     if (o.kind == OutputKind::LogFile) {
+        const int64_t skipped = int64_t{o.te.nr} - o.base + 1 - o.rd.steps;
+        NoteMissing(p, o, p.log.lostEntries + std::max<int64_t>(0, skipped), o.te.dt);
         T_Telegramm copy = o.te;
         if (!StoreEntry(*o.log, copy)) o.failed = true;
         return;
@@ -121,16 +138,19 @@ int32_t TargetPageCount(const T_LogState& st, int32_t maxlog) {
     return std::clamp(std::max(PageCountFor(maxlog), inUse + 1), 1, kMaxPages);
 }
 
-bool OpenTarget(Program& p, ExportRun& o, const std::string& name, PrintTarget* printer) {
+bool OpenTarget(Program& p, ExportRun& o, const std::string& name, PrintTarget* printer, OutputUse use) {
     switch (o.kind) {
-        case OutputKind::TextFile: return BeginReplacement(name, o.text);
+        case OutputKind::TextFile: return BeginOutput(name, o.text, use);
         case OutputKind::Printer:
             if (!printer || !printer->begin(o.page)) return false;
             o.printer = printer;
             o.page.lineHeight = std::max(o.page.lineHeight, 1);
             return true;
         case OutputKind::LogFile: {
-            std::string tmp = name + ".tmpXXXXXX";
+            // Written at positions, so only into a regular file.
+            const std::string path = ReplacedFile(name);
+            if (path.empty()) return false;
+            std::string tmp = path + ".tmpXXXXXX";
             const int reserved = ::mkstemp(tmp.data());
             if (reserved < 0) return false;
             ::close(reserved);
@@ -142,7 +162,7 @@ bool OpenTarget(Program& p, ExportRun& o, const std::string& name, PrintTarget* 
             }
             o.log->st.pageCount = TargetPageCount(p.log.st, p.ap.maxlog);
             o.logTmp = tmp;
-            o.logName = name;
+            o.logName = path;
             return true;
         }
     }
@@ -153,8 +173,8 @@ void CloseTarget(Program& p, ExportRun& o) {
     const bool done = o.result == ExportResult::Done;
     switch (o.kind) {
         case OutputKind::TextFile:
-            if (done && FlushText(o) && CommitReplacement(o.text)) break;
-            DropReplacement(o.text);
+            if (done && FlushText(o) && CommitOutput(o.text)) break;
+            DropOutput(o.text);
             if (done) o.result = ExportResult::WriteFailed;
             break;
         case OutputKind::Printer:
@@ -168,9 +188,9 @@ void CloseTarget(Program& p, ExportRun& o) {
             break;
         case OutputKind::LogFile: {
             if (!o.log) break;
+            if (done) NoteMissing(p, o, ReaderEntriesMissed(o.rd), p.log.st.newTime);
             const bool flushed = FlushLogFile(*o.log, p.ap, p.com1.bp, p.com2.bp);
-            if (done && !(flushed && ::rename(o.logTmp.c_str(), o.logName.c_str()) == 0))
-                o.result = ExportResult::WriteFailed;
+            if (done && !(flushed && RenameOver(o.logTmp, o.logName))) o.result = ExportResult::WriteFailed;
             if (o.result != ExportResult::Done) ::unlink(o.logTmp.c_str());
             o.log.reset();
             break;
@@ -266,15 +286,11 @@ void FillBatch(Program& p, ExportRun& o) {
     o.batchCopied = 0;
     o.writing.swap(o.buffer);
     o.buffer.clear();
-    const off_t at = o.written;
-    o.written += static_cast<off_t>(o.writing.size() + last[0].size() + last[1].size());
     bool written = true;
+    // Written in order: a device or a pipe takes no positions.
     const auto write = [&] {
-        off_t to = at;
-        for (std::string_view piece : {std::string_view(o.writing), last[0], last[1]}) {
-            written = written && WriteAllAt(o.text.fd, piece.data(), piece.size(), to);
-            to += static_cast<off_t>(piece.size());
-        }
+        for (std::string_view piece : {std::string_view(o.writing), last[0], last[1]})
+            written = written && WriteOutput(o.text, piece.data(), piece.size());
     };
     const int32_t base = o.base;
     FormatBatch(
@@ -369,14 +385,14 @@ ExportRun& ExportRun::operator=(ExportRun&&) noexcept = default;
 ExportRun::~ExportRun() = default;
 
 bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind kind,
-                 PrintTarget* printer) {
+                 PrintTarget* printer, OutputUse use) {
     run.kind = kind;
     run.phase = ExportRun::Phase::Finished;
     run.result = ExportResult::CannotCreate;
     // Writing over the log being read would destroy it.
     std::error_code ec;
     if (kind != OutputKind::Printer && std::filesystem::equivalent(name, p.av.dtlog, ec)) return false;
-    if (!OpenTarget(p, run, name, printer)) return false;
+    if (!OpenTarget(p, run, name, printer, use)) return false;
     // A second core formats a part of each batch of a text file.
     if (kind == OutputKind::TextFile) run.helper = MakeFormatHelper(p);
     OpenLogReader(p, run.rd);

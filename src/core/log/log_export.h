@@ -14,7 +14,7 @@
 
 #include "core/foundation/app_records.h"
 #include "core/log/export_batch.h"
-#include "core/log/log_io.h"
+#include "core/foundation/output_file.h"
 #include "core/log/log_reader.h"
 #include "core/log/log_store.h"
 
@@ -85,8 +85,7 @@ struct ExportRun {
     int32_t y = 0;
     bool aborted = false;
     // Text file: Windows-1252 lines ended by CR LF, written in blocks.
-    Replacement text;
-    off_t written = 0;
+    OutputFile text;
     std::string buffer;
     std::string writing;  // the buffer being written while a batch is formatted
     // Text file: entries formatted ahead in batches, on both cores.
@@ -101,6 +100,7 @@ struct ExportRun {
     std::unique_ptr<LogStore> log;
     std::string logTmp;
     std::string logName;
+    int64_t missingNoted = 0;  // entries of a damaged log already said to be missing
     // The walk through the log.
     LogReader rd;             // the run's own reader
     ReaderPos firstPos;       // the oldest entry
@@ -119,8 +119,10 @@ struct ExportRun {
 
 // Opens the target and stands on the oldest entry. False when the target
 // cannot be made (result CannotCreate); the run is then finished already.
+// A text file may go into a device or a named pipe where `use` allows it; a
+// log file is always a regular file.
 bool ExportStart(Program& p, ExportRun& run, const std::string& name, OutputKind kind,
-                 PrintTarget* printer = nullptr);
+                 PrintTarget* printer = nullptr, OutputUse use = OutputUse::FileOnly);
 // A bounded piece of the output; false once the run has ended (the end or
 // cancel line written). A step also ends at each new progress mark.
 bool ExportStep(Program& p, ExportRun& run);

@@ -1,5 +1,6 @@
 #include "core/log/log_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -10,10 +11,13 @@
 
 #include "core/app/program.h"
 #include "core/foundation/catalogue.h"
+#include "core/foundation/output_file.h"
+#include "core/foundation/shown_text.h"
 #include "core/foundation/text_format.h"
 #include "core/log/filter.h"
 #include "core/log/log_io.h"
 #include "core/log/log_page.h"
+#include "core/log/log_reader.h"
 #include "core/log/program_reader.h"
 
 namespace vt8 {
@@ -50,6 +54,21 @@ LogOpenResult Refuse(int& fd, std::string reason) {
     return {LogOpenStatus::Refused, std::move(reason)};
 }
 
+// The entries a state block written at a proper close counted that the
+// recovered log does not hold.
+int64_t EntriesLost(const T_LogState& stored, const LogStore& s) {
+    constexpr int64_t kMaxPerPage = (kPageSize - kPageHeadSize) / kMinEntrySize;
+    const int64_t claimed = static_cast<int64_t>(static_cast<uint32_t>(stored.lastNr) - static_cast<uint32_t>(stored.firstNr)) + 1;
+    if (stored.lastNr == 0 || claimed > kMaxPerPage * stored.pageCount) return 0;  // no count to trust
+    const int64_t held = LogEntryCount(s);
+    if (held == 0) return claimed;
+    // The recovered numbers, counted from the stored first number.
+    const int64_t from = static_cast<int32_t>(static_cast<uint32_t>(s.st.firstNr) - static_cast<uint32_t>(stored.firstNr));
+    const int64_t to = from + held - 1;
+    const int64_t inside = std::max<int64_t>(0, std::min<int64_t>(to, claimed - 1) - std::max<int64_t>(from, 0) + 1);
+    return claimed - inside;
+}
+
 // A log closed properly is taken as its state block says, once the write
 // page and the oldest page agree with it; anything else is recovered.
 bool LoadClosedState(LogStore& s) {
@@ -76,6 +95,7 @@ bool LoadClosedState(LogStore& s) {
     T_PageHead h = PageHeadOf(s.page);
     h.firstNr = w.firstNr;
     h.firstTime = w.firstTime;
+    h.newestOfs = w.newest - kPageHeadSize;
     SetPageHead(s.page, h);
     s.newest = w.newest;
     return true;
@@ -101,24 +121,6 @@ bool OlderThanADay(Program& p, TDateTime lowTime) {
     return !(std::fabs(lowTime - today) <= 1.0);
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    const bool ok = ReplaceFile(to, [&](int out) {
-        std::vector<uint8_t> buf(1 << 16);
-        off_t ofs = 0;
-        for (;;) {
-            const ssize_t n = ReadAt(in, buf.data(), buf.size(), ofs);
-            if (n < 0) return false;
-            if (n == 0) return true;
-            if (!WriteAllAt(out, buf.data(), static_cast<size_t>(n), ofs)) return false;
-            ofs += n;
-        }
-    });
-    CloseFile(in);
-    return ok;
-}
-
 }  // namespace
 
 bool StoredParametersUsable(const T_AllgPar& ap) {
@@ -134,6 +136,12 @@ bool CreateLogFile(LogStore& s, const std::string& name, const T_AllgPar& ap,
     s.unsaved = false;
     s.markedOpen = true;
     s.writeFailed = false;
+    s.writtenNr = 0;
+    s.unwritten.clear();
+    s.handedOn = {};
+    s.recovered = false;
+    s.lostEntries = 0;
+    s.changed = false;
     uint8_t h[kPagesOfs];
     BuildHeader(h, s.st, ap, bp1, bp2, kPagesOfs, kLogOpen);
     // A log another program writes into is not replaced under its feet.
@@ -158,7 +166,11 @@ LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords
     struct stat fileStat {};
     if (::fstat(fd, &fileStat) != 0 || !S_ISREG(fileStat.st_mode)) return Refuse(fd, "not a regular file");
     // One writer at a time; readers need no lock.
-    if (!readOnly && !LockForWriting(fd)) return Refuse(fd, kLogInUse);
+    if (!readOnly && !LockForWriting(fd)) {
+        LogOpenResult refused = Refuse(fd, kLogInUse);
+        refused.inUse = true;
+        return refused;
+    }
     const int64_t size = FileSizeOf(fd);
     if (size == 0) {
         CloseFile(fd);
@@ -188,15 +200,29 @@ LogOpenResult OpenLogFile(LogStore& s, const std::string& name, LogHeaderRecords
     s.unsaved = false;
     s.writeFailed = false;
     s.markedOpen = openState == kLogOpen;
-    if (openState == kLogClosed && LoadClosedState(s)) return {LogOpenStatus::Opened, {}};
+    s.unwritten.clear();
+    s.handedOn = {};
+    s.recovered = false;
+    s.lostEntries = 0;
+    s.changed = false;
+    if (openState == kLogClosed && LoadClosedState(s)) {
+        s.writtenNr = s.st.lastNr;
+        return {LogOpenStatus::Opened, {}};
+    }
     RecoverLogState(s, size);
+    s.writtenNr = s.st.lastNr;
+    s.recovered = true;
+    // A log closed properly said exactly which entries it held.
+    if (openState == kLogClosed) s.lostEntries = EntriesLost(st, s);
     return {LogOpenStatus::Recovered, {}};
 }
 
 bool FlushLogFile(LogStore& s, const T_AllgPar& ap, const T_BetriebsPar& bp1,
                   const T_BetriebsPar& bp2) {
     if (s.fd < 0) return !s.unsaved;
-    if (s.readOnly) {
+    // A damaged log only looked at keeps its header: rewritten, it would
+    // say it was closed properly and hide what is lost.
+    if (s.readOnly || (s.recovered && !s.changed)) {
         CloseFile(s.fd);
         s.markedOpen = false;
         return !s.unsaved;
@@ -237,7 +263,17 @@ LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily, LogAccess
     p.av.logerr = false;
     p.av.logsave = true;
     LogHeaderRecords header;
-    const LogOpenResult r = OpenLogFile(s, name, header, access);
+    LogOpenResult r = OpenLogFile(s, name, header, access);
+    const bool viewing = access == LogAccess::Viewing;
+    if (viewing && r.inUse) {
+        // Another program records into it: shown, never written.
+        access = LogAccess::ReadOnly;
+        r = OpenLogFile(s, name, header, access);
+        if (r.status == LogOpenStatus::Opened || r.status == LogOpenStatus::Recovered)
+            Notice(p, FormatText(Txt(p.av.TxtList, kLogInUseText), {ShownName(name)}), NoticeSymbol::Information);
+    }
+    if (viewing && s.lostEntries > 0 && r.status == LogOpenStatus::Recovered)
+        Notice(p, EntriesLostText(p, s.lostEntries, name), NoticeSymbol::Warning);
     const bool readOnly = access == LogAccess::ReadOnly;
     LogOpenStatus status = r.status;
     p.av.dtlog = name;
@@ -263,6 +299,10 @@ LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily, LogAccess
     s.savedMs = p.host ? p.host->msCounter() : 0;
     if (reader) OpenLogReader(p, p.reader);
     return status;
+}
+
+std::string EntriesLostText(const Program& p, int64_t count, const std::string& file) {
+    return FormatText(Txt(p.av.TxtList, kLogEntriesLostText), {count, ShownName(file)});
 }
 
 void FlushLog(Program& p) {
@@ -299,7 +339,7 @@ bool SaveLogAs(Program& p, const std::string& target, const std::string& default
     bool ok = true;
     struct stat st {};
     if (target != p.av.dtlog && ::stat(p.av.dtlog.c_str(), &st) == 0)
-        ok = CopyFile(p.av.dtlog, target);
+        ok = CopyRegularFile(p.av.dtlog, target);
     OpenLog(p, p.av.dtlog, false);
     OpenLogReader(p, p.reader);
     RequestRebuildAtEnd(p);
@@ -309,11 +349,23 @@ bool SaveLogAs(Program& p, const std::string& target, const std::string& default
 
 void RecoverFromLogError(Program& p, const std::string& defaultLogName) {
     Notice(p, Txt(p.av.TxtList, kLogWriteFailedText), NoticeSymbol::Error);
+    // The entries the failed file did not take go first into the log that
+    // takes over, so that across both files no telegram is lost.
+    std::vector<T_Telegramm> handOn = TakeUnwrittenEntries(p.log);
+    const std::string failed = p.av.dtlog;
     CloseLog(p, defaultLogName);
     OnlineClear(p.log.online);
     p.av.dtlog = defaultLogName;
     p.av.logerr = false;
     OpenLog(p, defaultLogName, false);
+    if (handOn.empty() || p.log.fd < 0) return;
+    HandedOn h{failed, static_cast<int64_t>(handOn.size()), handOn.front().nr, handOn.back().nr, 0, 0};
+    for (T_Telegramm& te : handOn)
+        if (!StoreEntry(p.log, te)) p.av.logerr = true;
+    h.newFirstNr = handOn.front().nr;  // as numbered here
+    h.newLastNr = handOn.back().nr;
+    p.log.handedOn = h;
+    p.av.logsave = true;
 }
 
 }  // namespace vt8

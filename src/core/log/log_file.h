@@ -16,6 +16,8 @@ namespace vt8 {
 inline constexpr int kLogWriteFailedText = 1202;  // the program goes offline, the default log goes on
 inline constexpr int kLogUnreadableText = 1203;
 inline constexpr int kLogClearQuestionText = 1205;  // %s: the file
+inline constexpr int kLogEntriesLostText = 1560;    // %d entries, %s the file
+inline constexpr int kLogInUseText = 1561;          // %s: the file
 
 struct Program;
 
@@ -30,12 +32,15 @@ enum class LogOpenStatus {
 struct LogOpenResult {
     LogOpenStatus status = LogOpenStatus::Refused;
     std::string reason;  // why a file was refused
+    bool inUse = false;  // refused because another program writes into it
 };
 
 // How a log file is opened. A log opened only to be read (an export, a
 // look at a log on a read-only medium) is never written to, not even to
-// mark it open or closed.
-enum class LogAccess { ReadWrite, ReadOnly };
+// mark it open or closed. A log the user opens to look at is opened to be
+// written, or only to be read while another program writes into it; the
+// user is told that, and how many entries a damaged log has lost.
+enum class LogAccess { ReadWrite, ReadOnly, Viewing };
 
 // The records stored in a log file's header.
 struct LogHeaderRecords {
@@ -89,6 +94,9 @@ LogOpenStatus OpenLog(Program& p, const std::string& name, bool daily,
 
 // Writes the write page and the header and closes the file. A failure sets logerr.
 void FlushLog(Program& p);
+
+// Catalogue text 1560: count entries of the log file cannot be read.
+std::string EntriesLostText(const Program& p, int64_t count, const std::string& file);
 
 // Closes the reader, then writes and closes the log, or only closes it when
 // it was loaded from elsewhere and not changed.

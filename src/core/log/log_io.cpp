@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,48 +65,6 @@ bool LockedByAnother(const std::string& path) {
 void CloseFile(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
-}
-
-bool BeginReplacement(const std::string& path, Replacement& r) {
-    // A fresh name beside the target (same file system, so rename is atomic);
-    // O_EXCL keeps us off any file that happens to carry it.
-    std::random_device random;
-    r.path = path;
-    r.fd = -1;
-    for (int attempt = 0; attempt < 16 && r.fd < 0; ++attempt) {
-        r.tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(random());
-        r.fd = ::open(r.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (r.fd < 0 && errno != EEXIST) return false;
-    }
-    return r.fd >= 0;
-}
-
-bool CommitReplacement(Replacement& r) {
-    if (r.fd < 0) return false;
-    const bool synced = SyncToDisk(r.fd);
-    const bool closed = ::close(r.fd) == 0;
-    r.fd = -1;
-    if (!synced || !closed || ::rename(r.tmp.c_str(), r.path.c_str()) != 0) {
-        ::unlink(r.tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
-void DropReplacement(Replacement& r) {
-    if (r.fd < 0) return;
-    CloseFile(r.fd);
-    ::unlink(r.tmp.c_str());
-}
-
-bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
-    Replacement r;
-    if (!BeginReplacement(path, r)) return false;
-    if (!write(r.fd)) {
-        DropReplacement(r);
-        return false;
-    }
-    return CommitReplacement(r);
 }
 
 }  // namespace vt8

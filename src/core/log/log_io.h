@@ -1,10 +1,10 @@
 #pragma once
 // Plain POSIX file calls for the log and filter files: positioned reads and
 // writes that finish or fail as a whole, the one place that forces data to
-// the disk, and replacing a file without ever leaving a half-written one.
+// the disk, and the lock of a log being written. Whole files are replaced
+// through core/foundation/output_file.h.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -32,23 +32,5 @@ bool LockedByAnother(const std::string& path);
 
 // Closes fd when open and sets it to -1.
 void CloseFile(int& fd);
-
-// Writes a new file through `write` into a temporary file beside path, forces
-// it to the disk and renames it over path. On any failure the temporary file
-// is removed and whatever stood at path before is untouched.
-bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write);
-
-// The same in pieces, for a file written over many steps: Begin opens the
-// temporary file (false when it cannot be made), Commit forces it to the
-// disk and renames it over the target, Drop removes it. Commit and Drop
-// always close it; a failed Commit removes it too.
-struct Replacement {
-    std::string path;
-    std::string tmp;
-    int fd = -1;
-};
-bool BeginReplacement(const std::string& path, Replacement& r);
-bool CommitReplacement(Replacement& r);
-void DropReplacement(Replacement& r);
 
 }  // namespace vt8

@@ -26,10 +26,16 @@ PageScan ScanPage(const uint8_t* page, int32_t size) {
     PageScan s;
     int32_t ofs = kPageHeadSize;
     int32_t prevLength = 0;
+    // Where the head says the newest entry stands: an empty slot before it
+    // is a zeroed entry, not the end of the page.
+    const int64_t newest = int64_t{kPageHeadSize} + PageHeadOf(page).newestOfs;
     while (ofs + kMinEntrySize <= kPageSize) {
         T_Telegramm head;
         std::memcpy(&head, page + ofs, kEntryHeadSize);
-        if (head.lga == 0) break;
+        if (head.lga == 0) {
+            s.damaged = newest > ofs && newest < kPageSize && (size == kPageSize || newest < size);
+            break;
+        }
         // An entry whose end a full disk kept from the file ends the chain.
         if (size < kPageSize && ofs + head.lga > size) break;
         const bool shapeOk = head.lg >= 0 && head.lg <= kMaxFrameLength &&

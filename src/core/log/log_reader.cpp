@@ -291,7 +291,7 @@ bool ReaderPageOverwritten(const LogReader& r) {
 }
 
 int64_t ReaderEntriesMissed(const LogReader& r) {
-    return std::max<int64_t>(0, LogEntryCount(*r.store) - r.steps);
+    return std::max<int64_t>(0, LogEntryCount(*r.store) - r.steps) + r.store->lostEntries;
 }
 
 int64_t LogEntryCount(const LogStore& s) {

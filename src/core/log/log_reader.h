@@ -88,7 +88,8 @@ bool ReaderEntryPasses(const LogReader& r);
 bool ReaderPageOverwritten(const LogReader& r);
 
 // After a walk from ReaderToFirst forward to the end: the entries of the log
-// it did not meet (pages that cannot be read, entries lost to damage).
+// it did not meet (pages that cannot be read, entries lost to damage), with
+// those the store found lost when it opened the file.
 int64_t ReaderEntriesMissed(const LogReader& r);
 
 // Entries in the log: last number - first number + 1 (0 for an empty log).

@@ -71,11 +71,15 @@ void RecoverLogState(LogStore& s, int64_t fileSize) {
         SetEmpty(s);
         return;
     }
-    TrimPage(page.data(), newestScan);
+    // A zeroed entry in the page to be written on: what follows it is found
+    // again from the page's other end.
+    if (newestScan.damaged) newestScan = RepairPage(page.data(), newestScan);
+    else TrimPage(page.data(), newestScan);
     std::memcpy(s.page, page.data(), kPageSize);
     T_PageHead h = PageHeadOf(s.page);
     h.firstNr = newestScan.firstNr;
     h.firstTime = newestScan.firstTime;
+    h.newestOfs = newestScan.newest - kPageHeadSize;
     SetPageHead(s.page, h);
     s.newest = newestScan.newest;
 

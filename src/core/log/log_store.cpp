@@ -98,7 +98,26 @@ bool WriteWritePage(LogStore& s) {
     SetPageHead(s.page, h);
     const bool ok = WriteAllAt(s.fd, s.page, kPageSize, PageOffset(s.st.writePage));
     if (!ok) s.writeFailed = true;
+    else if (!WritePageIsEmpty(s)) s.writtenNr = h.lastNr;
     return ok;
+}
+
+std::vector<T_Telegramm> TakeUnwrittenEntries(LogStore& s) {
+    std::vector<T_Telegramm> entries;
+    auto take = [&](const uint8_t* page, bool onlyAfterWritten) {
+        const PageScan scan = ScanPage(page);
+        if (scan.count == 0) return;
+        for (int32_t ofs = kPageHeadSize;; ofs += EntryLga(page, ofs)) {
+            const T_Telegramm te = EntryAt(page, ofs);
+            const bool after = static_cast<int32_t>(static_cast<uint32_t>(te.nr) - static_cast<uint32_t>(s.writtenNr)) > 0;
+            if (!onlyAfterWritten || after) entries.push_back(te);
+            if (ofs == scan.newest) break;
+        }
+    };
+    for (const std::vector<uint8_t>& page : s.unwritten) take(page.data(), false);
+    s.unwritten.clear();
+    take(s.page, true);
+    return entries;
 }
 
 bool SaveLogProgress(LogStore& s) {
@@ -129,6 +148,11 @@ bool StoreEntry(LogStore& s, T_Telegramm& te) {
     bool ok = true;
     if (q + length > kPageSize) {
         ok = WriteWritePage(s);
+        // What the file did not take stays in memory for the log that takes over.
+        if (!ok) {
+            if (s.unwritten.size() >= kMaxUnwrittenPages) s.unwritten.erase(s.unwritten.begin());
+            s.unwritten.emplace_back(s.page, s.page + kPageSize);
+        }
         s.st.writePage = (s.st.writePage + 1) % s.st.pageCount;
         ++s.pagesStarted;
         if (s.st.writePage == s.st.oldestPage) DropOldestPage(s);
@@ -153,6 +177,7 @@ bool StoreEntry(LogStore& s, T_Telegramm& te) {
     std::memcpy(s.page + q, &te, length);
     s.newest = q;
     s.unsaved = true;
+    s.changed = true;
     return ok;
 }
 

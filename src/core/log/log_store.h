@@ -4,6 +4,8 @@
 // a ring of pages. The page being filled and the state block are also written
 // every few seconds, so that a crash loses at most those seconds.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/foundation/telegram_record.h"
 #include "core/log/log_format.h"
@@ -15,6 +17,20 @@ struct Program;
 
 // Longest time entries wait in memory before they are written to the file.
 constexpr uint32_t kLogSaveIntervalMs = 2000;
+// Full pages that could not be written, kept in memory for the log that
+// takes over; beyond these the oldest are given up.
+constexpr size_t kMaxUnwrittenPages = 64;
+
+// Entries a log that could not be written handed on to the log that took
+// over, with their numbers in both.
+struct HandedOn {
+    std::string from;       // the log that failed
+    int64_t count = 0;
+    int32_t firstNr = 0;    // their numbers there
+    int32_t lastNr = 0;
+    int32_t newFirstNr = 0;  // and in the log that took them
+    int32_t newLastNr = 0;
+};
 
 struct LogStore {
     T_LogState st{.lg = kStateSize, .pageCount = 1};
@@ -30,6 +46,18 @@ struct LogStore {
     bool markedOpen = false;   // the header on disk says "open" (offset 8 = 2128)
     bool writeFailed = false;  // a write failed since opening: never mark the file closed
     uint32_t savedMs = 0;      // millisecond counter at the last save
+    // The newest entry the file has taken; the entries after it live only
+    // in memory: in the write page and in the full pages that could not be
+    // written.
+    int32_t writtenNr = 0;
+    std::vector<std::vector<uint8_t>> unwritten;
+    HandedOn handedOn;         // set when this log took entries over from a failed one
+    // A log found damaged when it was opened: its entries were recovered
+    // from the pages, and those its state block counted that no page holds
+    // any more are lost. Its file is left as it is unless entries are added.
+    bool recovered = false;
+    int64_t lostEntries = 0;
+    bool changed = false;      // entries were added since the file was opened or created
 
     LogStore() = default;
     LogStore(const LogStore&) = delete;
@@ -68,5 +96,10 @@ bool SaveLogProgress(LogStore& s);
 
 // Writes the write page with its last number, last time and count.
 bool WriteWritePage(LogStore& s);
+
+// The entries the file has not taken, oldest first: those of the full pages
+// that could not be written, then those of the write page after the newest
+// one written. The kept pages are given up.
+std::vector<T_Telegramm> TakeUnwrittenEntries(LogStore& s);
 
 }  // namespace vt8

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
+#include "core/foundation/output_file.h"
 #include "core/foundation/regular_file.h"
 #include "core/foundation/shared_routines.h"
 
@@ -102,28 +101,7 @@ std::string FwpFileBytes(const FwpImage& image) {
 }
 
 bool WriteFwpFile(const std::string& path, const FwpImage& image) {
-    namespace fs = std::filesystem;
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        const std::string bytes = FwpFileBytes(image);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(part, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(path, FwpFileBytes(image));
 }
 
 std::optional<AddressRange> ParseAddressRange(std::string_view text) {

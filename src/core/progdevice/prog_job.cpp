@@ -45,7 +45,10 @@ std::string TransferCommand(const char* verb, uint16_t start, uint16_t length) {
 }
 
 uint32_t Now(Program& p) { return p.host->msCounter(); }
-bool Expired(Program& p, const ProgJob& j) { return Now(p) - j.since >= j.limitMs; }
+// A port that has closed (the adapter pulled out) will bring nothing more:
+// whatever is waited for fails at once with its own text.
+bool PortClosed(const Program& p) { return p.com1.pCp && !p.com1.pCp->isOpen(); }
+bool Expired(Program& p, const ProgJob& j) { return PortClosed(p) || Now(p) - j.since >= j.limitMs; }
 
 std::optional<uint8_t> Take(ProgDevice& d) { return RingTake(d.ring); }
 

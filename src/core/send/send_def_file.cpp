@@ -11,6 +11,7 @@
 #include "core/foundation/protocol_mode.h"
 #include "core/foundation/text_encoding.h"
 #include "core/send/send_control.h"
+#include "core/send/send_lines.h"
 #include "core/send/send_objects.h"
 
 namespace vt8 {
@@ -34,28 +35,53 @@ T Get(std::string_view image, size_t ofs) {
 
 int32_t GetInt(std::string_view image, size_t ofs) { return Get<int32_t>(image, ofs); }
 
-// Bytes from a damaged or foreign file are brought into the ranges the rest
-// of the program indexes with; a file this program wrote passes unchanged.
+template <typename T>
+void Clamp(T& value, int64_t lo, int64_t hi) {
+    value = static_cast<T>(std::clamp<int64_t>(value, lo, hi));
+}
+
+// Bytes from a damaged or foreign file are brought into the ranges the
+// editors and the send engine work with (those a telegram file's lines are
+// held to); a file this program wrote passes unchanged.
 void MakeSafe(T_SeObj& o) {
     o.lg &= 7;
     o.da &= 3;
     o.sys &= 7;
     o.tnr &= 1023;
+    o.akt = o.akt != 0;
+    Clamp(o.typ, -1, kTypeImpulses);
 }
 
-void MakeSafe(T_SeDef& d) {
+void MakeSafe(T_SeDef& d, int32_t liste) {
     MakeSafe(d.obj);
+    d.liste = liste;
     d.hwnd = 0;  // the window that asked for progress messages is gone
-    if (d.stNr < 0) d.stNr = 0;
+    Clamp(d.ilo, 0, 255);
+    Clamp(d.anst, 0, 4);
+    Clamp(d.min, 0, kHeaderMaxMin);
+    Clamp(d.anstTNr, 0, 1023);
+    Clamp(d.anstDa, 0, 3);
+    Clamp(d.anstByte, 0, 255);
+    Clamp(d.anzT, 0, 100000);
+    Clamp(d.send, 0, 4);
+    Clamp(d.anzO, 0, kHeaderMaxAnzO);
+    Clamp(d.wzt, 0, kHeaderMaxWzt);
+    Clamp(d.stNr, 0, kMaxStations);
+    Clamp(d.tge, 0, 1);
+    Clamp(d.ueb, 0, 1);
+    Clamp(d.tfk, 0, 31);
+    Clamp(d.shft, 0, 2);
 }
 
 void MakeSafe(T_SeTe& te) {
-    MakeSafe(te.def);
+    MakeSafe(te.def, 0);
     te.anz = std::clamp(te.anz, 0, kPayloadBits);
 }
 
 void MakeSafe(T_SeLi& li) {
-    MakeSafe(li.def);
+    MakeSafe(li.def, 1);
+    Clamp(li.aktZeile, 0, kListRows);  // 0: not yet in the editor
+    Clamp(li.aktSpalte, 0, 255);
     for (T_SeObj& o : li.objs) MakeSafe(o);
 }
 

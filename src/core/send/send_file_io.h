@@ -7,15 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/foundation/output_file.h"
+
 namespace vt8 {
 
 // Replaces a file's content as a whole; false when that failed, and then the
 // old file is unchanged. Hosts may pass a replacer that also syncs the disk.
 using FileReplacer = bool (*)(const std::string& path, std::string_view bytes);
-
-// Writes the bytes to a new file beside `path` and renames it over `path`;
-// on any failure the temporary file is removed and false returned.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // The file's bytes, or nullopt when it cannot be opened or read, or holds
 // more than maxBytes bytes.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "core/foundation/shown_text.h"
 #include "ui/common/qt_text.h"
 
 namespace vt8::ui {
@@ -120,8 +121,10 @@ NoticeAnswer QtHost::notice(const std::string& text, NoticeSymbol symbol, Notice
 }
 
 static QMessageBox* MakeBox(QWidget* parent, const ShownNotice& n, const std::function<QPoint()>& place) {
-    auto* box = new QMessageBox(IconOf(n.symbol), QApplication::applicationName(), Q(n.text), ButtonsOf(n.buttons),
-                                parent);
+    // Names in the text come from outside: no raw control bytes, no box as
+    // wide as a 255-character name.
+    auto* box = new QMessageBox(IconOf(n.symbol), QApplication::applicationName(), Q(ShownMessage(n.text)),
+                                ButtonsOf(n.buttons), parent);
     if (parent && place) {
         box->adjustSize();
         box->move(place());

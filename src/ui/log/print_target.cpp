@@ -6,18 +6,21 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "core/foundation/output_file.h"
 #include "ui/common/qt_text.h"
 
 namespace vt8::ui {
 
 QtPrintTarget::QtPrintTarget(const QString& printerName, const std::string& pdfPath, const QFont& font)
-    : font_(font), pdfPath_(pdfPath) {
+    : font_(font) {
     if (printerName.isEmpty()) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setOutputFormat(QPrinter::PdfFormat);
         // Written beside its name and renamed when complete, so that a
-        // cancelled job leaves the previous file as it was.
-        tmpPath_ = pdfPath + ".tmp" + std::to_string(::getpid());
+        // cancelled job leaves the previous file as it was; a name that is
+        // not a regular file (a device, a directory) is never replaced.
+        pdfPath_ = ReplacedFile(pdfPath);
+        if (!pdfPath_.empty()) tmpPath_ = pdfPath_ + ".tmp" + std::to_string(::getpid());
         printer_->setOutputFileName(Q(tmpPath_));
     } else {
         printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
@@ -30,6 +33,7 @@ QtPrintTarget::~QtPrintTarget() {
 }
 
 bool QtPrintTarget::begin(Page& page) {
+    if (printer_->outputFormat() == QPrinter::PdfFormat && tmpPath_.empty()) return false;
     if (!painter_.begin(printer_.get())) return false;
     painter_.setFont(font_);
     const QFontMetrics m(painter_.font(), printer_.get());
@@ -51,8 +55,7 @@ void QtPrintTarget::drawLine(int32_t y, const std::string& text) {
 
 void QtPrintTarget::end() {
     painter_.end();
-    if (!tmpPath_.empty() && std::rename(tmpPath_.c_str(), pdfPath_.c_str()) != 0)
-        std::remove(tmpPath_.c_str());
+    if (!tmpPath_.empty()) RenameOver(tmpPath_, pdfPath_);
 }
 
 void QtPrintTarget::abort() {

@@ -20,6 +20,7 @@
 #include "core/display/view_status_grid.h"
 #include "core/foundation/file_names.h"
 #include "core/foundation/settings_file.h"
+#include "core/foundation/shown_text.h"
 #include "ui/common/file_filter.h"
 #include "ui/common/qt_host.h"
 #include "ui/common/qt_text.h"
@@ -75,7 +76,7 @@ constexpr ViewCommand kViewCommands[] = {{"aZeit", 0}, {"afBit", 2},    {"afLog"
                                          {"afHex", 5}, {"afByte", 6},   {"afCsv", 7},    {"afDez", 8},
                                          {"aAusgLog", 0}, {"aAusgOnl", 0}, {"aClear", 0}, {"aReset", 0}};
 
-QString FileName(const std::string& path) { return QFileInfo(Q(path)).fileName(); }
+QString FileName(const std::string& path) { return Q(ShownName(S(QFileInfo(Q(path)).fileName()), 60)); }
 
 }  // namespace
 

@@ -104,6 +104,23 @@ TEST_F(PrintDialogTest, TypedNamesArePlacedCheckedAndRemembered) {
     EXPECT_EQ(d.file->currentText(), "Log8");  // the typed name is kept
 }
 
+TEST_F(PrintDialogTest, ANameThatIsNoRegularFileIsNeverReplaced) {
+    Add(3);
+    const std::string data = p->av.DataDir;
+    for (const char* name : {"device.txt", "device.lg8", "device.pdf"})
+        std::filesystem::create_symlink("/dev/null", data + name);
+    for (const OutputKind kind : {OutputKind::TextFile, OutputKind::LogFile, OutputKind::Printer}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        host.shown.clear();
+        PrintDialog d(nullptr, *p);
+        Run(d, kind, "device");
+        EXPECT_EQ(Notices(), std::vector<std::string>{Txt(p->av.TxtList, 1462)});
+        EXPECT_TRUE(d.isVisible()) << "another name may be chosen";
+    }
+    for (const char* name : {"device.txt", "device.lg8", "device.pdf"})
+        EXPECT_TRUE(std::filesystem::is_symlink(data + name)) << name;
+}
+
 TEST_F(PrintDialogTest, PrintedPdfHoldsThePageHeadingAndTheTelegramLines) {
     Add(150);  // more than one page
     // The lines the same log gives as a text file.
